@@ -1,0 +1,93 @@
+#include "AAX_CString.h"
+
+#include <cstring>
+#include <ios>
+#include <sstream>
+
+AAX_CString::AAX_CString(const char* text) : mText(text != nullptr ? text : "") {}
+
+AAX_CString::AAX_CString(const AAX_IString& other) : mText(other.CStr()) {}
+
+AAX_CString& AAX_CString::operator=(const AAX_CString& other)
+{
+    if (this != &other)
+        mText = other.mText;
+    return *this;
+}
+
+uint32_t AAX_CString::Size() const
+{
+    return uint32_t(mText.size());
+}
+
+uint32_t AAX_CString::MaxSize() const
+{
+    return 0xFFFFFFFEu;
+}
+
+const char* AAX_CString::CStr() const
+{
+    return mText.c_str();
+}
+
+void AAX_CString::Assign(const char* text)
+{
+    mText.assign(text);
+}
+
+AAX_CString& AAX_CString::operator=(const char* text)
+{
+    Assign(text);
+    return *this;
+}
+
+AAX_CString& AAX_CString::operator=(const AAX_IString& other)
+{
+    // Through the other string's virtual CStr, so any implementation (the host's among them) can be read.
+    Assign(other.CStr());
+    return *this;
+}
+
+void AAX_CString::ClearText()
+{
+    mText.clear();
+}
+
+AAX_CString& AAX_CString::EraseRange(uint32_t pos, uint32_t count)
+{
+    mText.erase(pos, count);
+    return *this;
+}
+
+AAX_CString& AAX_CString::AppendFixed(double value, int32_t precision)
+{
+    std::ostringstream stream;
+    stream.setf(std::ios::fixed, std::ios::floatfield);
+    stream.precision(precision);
+    stream << value;
+    mText += stream.str();
+    return *this;
+}
+
+bool AAX_CString::ParseDouble(double* out) const
+{
+    std::istringstream stream(mText);
+    double value = 0.0;
+    stream >> value;
+    if (stream.fail() || stream.bad()) {
+        *out = 0.0;
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+void AAX_CString::CopySubstring(uint32_t pos, uint32_t count, AAX_IString* out) const
+{
+    out->Assign(mText.substr(pos, count).c_str());
+}
+
+bool operator==(const AAX_CString& a, const AAX_CString& b)
+{
+    return std::strcmp(a.mText.c_str(), b.mText.c_str()) == 0;
+}
