@@ -4,6 +4,7 @@
 // after describing, =throw makes it throw.
 #include "ACFCreateProc.h"
 #include "ACFModule.h"
+#include "ACFObjectIds.h"
 #include "CACFUnknown.h"
 
 #include <cstdlib>
@@ -12,12 +13,7 @@
 
 namespace {
 
-constexpr ACFUID kEffectParametersIds[] = {
-    ACFUIDFromText("{964E333D-334C-533F-C2C7-3834C3C23E3E}"),
-    ACFUIDFromText("{F1F47D06-308F-4CC5-9C7C-50A83F8AB813}"),
-    ACFUIDFromText("{D2540E9D-9163-42BB-A6FD-81E10EA32498}"),
-};
-constexpr ACFUID kEffectGUIId = ACFUIDFromText("{964E323D-424C-5E1A-2227-282423222E1E}");
+constexpr ACFUID kEffectParametersIds[] = {IID_EffectParameters, IID_EffectParametersV2, IID_EffectParametersV3};
 
 class StandInEffectParameters final : public ACFObject<IACFUnknown> {
 public:
@@ -35,7 +31,7 @@ class StandInEffectGUI final : public ACFObject<IACFUnknown> {
 public:
     AAX_Result PrivateQueryInterface(const ACFUID& id, void** out) override
     {
-        if (out != nullptr && id == kEffectGUIId)
+        if (out != nullptr && id == IID_EffectGUI)
             return AnswerHostFacing(out);
         return CACFUnknown::PrivateQueryInterface(id, out);
     }

@@ -67,6 +67,27 @@ TEST(ModuleExports, ExactlyTheSevenEntryPoints)
                                             "ACFStartup"}));
 }
 
+TEST(ModuleExports, NothingRunsWhenTheModuleIsLoaded)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers add constructors of their own";
+#endif
+    const std::string command = std::string(BH_NM) + " '" + BH_AAX_MODULE + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string constructors;
+    char line[1024];
+    int symbols = 0;
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        ++symbols;
+        if (std::string(line).find("_GLOBAL__sub_I") != std::string::npos)
+            constructors += line;
+    }
+    pclose(pipe);
+    EXPECT_GT(symbols, 7);
+    EXPECT_EQ(constructors, "");
+}
+
 TEST_F(Module, AnswersItsVersionAndTheFixedEntryPoints)
 {
     uint64_t version = 0;
