@@ -47,7 +47,12 @@ uint32_t CACFUnknown::PrivateRelease()
 
 AAX_Result CACFUnknown::PrivateUnknown::QueryInterface(const ACFUID& id, void** out)
 {
-    return mOwner->PrivateQueryInterface(id, out);
+    // Host-called, and derived lookups may throw: no exception goes back into the host.
+    try {
+        return mOwner->PrivateQueryInterface(id, out);
+    } catch (...) {
+        return AAXResult::kUnexpected;
+    }
 }
 
 uint32_t CACFUnknown::PrivateUnknown::AddRef()

@@ -1,9 +1,11 @@
+#include "ACFCreateProc.h"
 #include "ACFModule.h"
 #include "CACFUnknown.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -57,6 +59,16 @@ public:
             return AnswerHostFacing(out);
         return CACFUnknown::PrivateQueryInterface(id, out);
     }
+};
+
+class ThrowsInLookup final : public ACFObject<IACFUnknown> {
+public:
+    AAX_Result PrivateQueryInterface(const ACFUID&, void**) override { throw std::runtime_error("lookup"); }
+};
+
+class ThrowsInConstructor final : public ACFObject<IACFUnknown> {
+public:
+    ThrowsInConstructor() { throw std::runtime_error("construction"); }
 };
 
 IACFUnknown* HostFacing(ACFObject<IACFUnknown>* object)
@@ -201,4 +213,20 @@ TEST(CACFUnknown, EightThreadsCountWithoutLosingAReference)
     EXPECT_EQ(zeros, 1);
     EXPECT_EQ(lifetime.destroyed, 1);
     EXPECT_EQ(lifetime.beforeDelete, 1);
+}
+
+TEST(CACFUnknown, NoExceptionReachesTheHost)
+{
+    const int32_t before = CanUnloadNowImpl();
+    EXPECT_EQ((ACFCreateProc<ThrowsInConstructor, IACFUnknown>()), nullptr);
+    EXPECT_EQ(CanUnloadNowImpl(), before);  // the half-built object left the live count as it was
+
+    IACFUnknown* object = ACFCreateProc<ThrowsInLookup, IACFUnknown>();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(CanUnloadNowImpl(), before + 1);
+    object->AddRef();
+    void* out = nullptr;
+    EXPECT_EQ(object->QueryInterface(IID_IACFUnknown, &out), AAXResult::kUnexpected);
+    EXPECT_EQ(object->Release(), 0u);
+    EXPECT_EQ(CanUnloadNowImpl(), before);
 }
