@@ -1,7 +1,8 @@
 // Stand-in description hook until the plug-in adapter describes the real effect: it describes the plug-in's
 // identity with one component and registers two creation procedures for small stand-in objects, so a host can
-// exercise registration, object lifetime and the live count. BH_AAX_TEST_DESCRIPTION=fail makes it answer -20004
-// after describing, =throw makes it throw.
+// exercise registration, object lifetime and the live count. Built with BH_AAX_TEST_SCENARIOS (the test module
+// only), BH_AAX_TEST_DESCRIPTION=fail makes it answer -20004 after describing and =throw makes it throw; the
+// deliverable reads no environment.
 #include "ACFCreateProc.h"
 #include "ACFModule.h"
 #include "ACFObjectIds.h"
@@ -71,10 +72,12 @@ AAX_Result DescribeEffects(AAX_ICollection* collection)
     collection->AppendPackageName("Brine Hammer 1.2");
     collection->AssignPackageVersion(0x10200);
 
+#ifdef BH_AAX_TEST_SCENARIOS
     const char* scenario = std::getenv("BH_AAX_TEST_DESCRIPTION");
     if (scenario != nullptr && std::strcmp(scenario, "fail") == 0)
         return AAXResult::kNullObject;
     if (scenario != nullptr && std::strcmp(scenario, "throw") == 0)
         throw std::runtime_error("description failed");
+#endif
     return AAXResult::kSuccess;
 }

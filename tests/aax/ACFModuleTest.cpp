@@ -51,7 +51,7 @@ void ExpectDescriptionFreed(Host& host)
 
 TEST(ModuleExports, ExactlyTheSevenEntryPoints)
 {
-    const std::string command = std::string(BH_NM) + " -D --defined-only '" + BH_AAX_MODULE + "'";
+    const std::string command = std::string(BH_NM) + " -D --defined-only '" + BH_AAX_DELIVERABLE + "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::set<std::string> names;
@@ -72,7 +72,7 @@ TEST(ModuleExports, NothingRunsWhenTheModuleIsLoaded)
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "sanitizers add constructors of their own";
 #endif
-    const std::string command = std::string(BH_NM) + " '" + BH_AAX_MODULE + "'";
+    const std::string command = std::string(BH_NM) + " '" + BH_AAX_DELIVERABLE + "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string constructors;
