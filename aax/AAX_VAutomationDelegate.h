@@ -3,8 +3,7 @@
 // the host handed to the effect's Initialize.
 #include "AAX_IAutomationDelegate.h"
 
-// {9D5E3D3D-42DC-5EFA-2217-EEE2E8E53E2E}
-constexpr ACFUID IID_HostAutomationDelegate{0x9D5E3D3D, 0x42DC, 0x5EFA, {0x22, 0x17, 0xEE, 0xE2, 0xE8, 0xE5, 0x3E, 0x2E}};
+constexpr ACFUID IID_HostAutomationDelegate = ACFUIDFromText("{9D5E3D3D-42DC-5EFA-2217-EEE2E8E53E2E}");
 
 class AAX_VAutomationDelegate final : public AAX_IAutomationDelegate {
 public:

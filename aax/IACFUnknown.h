@@ -16,5 +16,4 @@ protected:
     ~IACFUnknown() = default;
 };
 
-// {00000000-0000-0000-C000-000000000046}
-constexpr ACFUID IID_IACFUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr ACFUID IID_IACFUnknown = ACFUIDFromText("{00000000-0000-0000-C000-000000000046}");

@@ -1,0 +1,16 @@
+#include "HostObjectFactory.h"
+
+bool QueryHostFactory(IACFUnknown* host, HostInterfacePtr& factory)
+{
+    if (HostQueryInterface(host, IID_HostObjectFactory, factory.Receive()) != AAXResult::kSuccess)
+        return false;
+    factory.Use();  // a success with a null factory throws here
+    return true;
+}
+
+void CreateHostObject(const HostInterfacePtr& factory, const ACFUID& classId, const ACFUID& interfaceId,
+                      HostInterfacePtr& into)
+{
+    CallHostMethod<AAX_Result, const ACFUID*, IACFUnknown*, const ACFUID*, void**>(
+        factory.Use(), 3, &classId, nullptr, &interfaceId, into.Receive());
+}
