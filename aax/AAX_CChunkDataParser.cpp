@@ -1,7 +1,6 @@
 #include "AAX_CChunkDataParser.h"
 
-#include "AAX_Result.h"
-static void AAX_TraceToHost(uint32_t, const char*, const char*) {}
+#include "ACFModule.h"
 
 #include <cstring>
 #include <exception>
@@ -102,13 +101,13 @@ int32_t AAX_CChunkDataParser::ComputeChunkDataSize() const
     return int32_t(size);
 }
 
-int32_t AAX_CChunkDataParser::GetChunkData(AAX_ChunkBlock* record) const
+AAX_Result AAX_CChunkDataParser::GetChunkData(AAX_ChunkBlock* record) const
 {
     if (record == nullptr)
-        return WriteFailed;
+        return AAXResult::kChunkWriteFailed;
     const int32_t computed = ComputeChunkDataSize();
     if (computed < int32_t(sizeof header))
-        return WriteFailed;
+        return AAXResult::kChunkWriteFailed;
     const std::size_t size = std::size_t(computed);
     try {
         uint8_t* data = AAX_ChunkData(record);
@@ -143,11 +142,11 @@ int32_t AAX_CChunkDataParser::GetChunkData(AAX_ChunkBlock* record) const
         }
     } catch (const std::exception& e) {
         const char* what = e.what();
-        AAX_TraceToHost(0x08000000, "AAX_CChunkDataParser::GetChunkData ERROR: %s",
+        TraceToHost(0x08000000, "AAX_CChunkDataParser::GetChunkData ERROR: %s",
                         what != nullptr && *what != '\0' ? what : "Unknown exception");
-        return WriteFailed;
+        return AAXResult::kChunkWriteFailed;
     } catch (...) {
-        return WriteFailed;
+        return AAXResult::kChunkWriteFailed;
     }
     record->size = computed;
     return 0;

@@ -3,6 +3,7 @@
 // behind the header 01 01 01 01. Filled from parameters and written, or read and looked up by name.
 #include "AAX_CString.h"
 #include "AAX_ChunkBlock.h"
+#include "AAX_Result.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +27,6 @@ struct AAX_CChunkDataEntry {
 
 class AAX_CChunkDataParser {
 public:
-    static constexpr int32_t WriteFailed = -333; // AAXResult::kChunkWriteFailed
-
     AAX_CChunkDataParser() = default;
     virtual ~AAX_CChunkDataParser() = default;
 
@@ -39,7 +38,8 @@ public:
 
     int32_t ComputeChunkDataSize() const;
     // Writes the data and its size into record, which must hold ComputeChunkDataSize() bytes of data.
-    int32_t GetChunkData(AAX_ChunkBlock* record) const;
+    // -333 when the data would not fit; traced to the host.
+    AAX_Result GetChunkData(AAX_ChunkBlock* record) const;
 
     // Replaces the entries with those of the record. Never reads past record->size bytes of data; a
     // record that is short, has the wrong header, or whose last entry runs past its end loads no entries
