@@ -148,6 +148,25 @@ TEST(ChunkDataParser, ReaderStaysInsideItsRecord)
     }
 }
 
+TEST(ChunkDataParser, AcceptedRecordsSurviveAWriteAndARead)
+{
+    for (const auto& c : readCases) {
+        AAX_CChunkDataParser parser;
+        auto record = ChunkRecord::holding(hexBytes(c.data));
+        if (!parser.LoadChunkData(record.block()))
+            continue;
+        bool typed = true;
+        for (const auto& e : parser.Entries())
+            typed = typed && e.type != ChunkValueNone; // written without their key's letters
+        if (!typed)
+            continue;
+        AAX_CChunkDataParser again;
+        auto rewritten = ChunkRecord::holding(written(parser));
+        EXPECT_TRUE(again.LoadChunkData(rewritten.block())) << c.what;
+        EXPECT_EQ(describe(again), c.entries) << c.what;
+    }
+}
+
 TEST(ChunkDataParser, SizeFieldIsTheBound)
 {
     // A record that claims less data than it holds is read only as far as it claims.
