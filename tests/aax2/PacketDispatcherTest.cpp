@@ -176,6 +176,16 @@ TEST_F(PacketDispatcher, NegativePacketIdMakesNoBinding)
     EXPECT_TRUE(controller.take().empty());
 }
 
+TEST(PacketDispatcherAlone, PostBeforeAttachSendsNothing)
+{
+    AAX_CPacketDispatcher dispatcher;
+    dispatcher.BindPacket("MasterBypassID", 3, Handler(&dispatcher, &AAX_CPacketDispatcher::FillSingleValuePacket));
+    EXPECT_EQ(dispatcher.PostDirty(), 0); // no effect to read the value from: the handler fails, nothing is sent
+    AAX_CPacketBuffer packet(3);
+    EXPECT_EQ(dispatcher.FillSingleValuePacket("MasterBypassID", packet), -20004);
+    EXPECT_EQ(packet.size, 0u);
+}
+
 // Runs body on a thread and fails, ending the test program, when it has not finished in time: a deadlock
 // must not hang the suite.
 void finishesInTime(std::function<void()> body)
