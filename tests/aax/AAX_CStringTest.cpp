@@ -1,0 +1,132 @@
+#include "AAX_CString.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A foreign AAX_IString, as a host might hand one in: the class must read and fill it through its virtual slots.
+class ForeignString final : public AAX_IString {
+public:
+    uint32_t Size() const override { return uint32_t(text.size()); }
+    uint32_t MaxSize() const override { return 100; }
+    const char* CStr() const override { return text.c_str(); }
+    void Assign(const char* t) override
+    {
+        text = t;
+        ++assigns;
+    }
+    AAX_IString& operator=(const char* t) override
+    {
+        Assign(t);
+        return *this;
+    }
+    AAX_IString& operator=(const AAX_IString& other) override
+    {
+        Assign(other.CStr());
+        return *this;
+    }
+    std::string text;
+    int assigns = 0;
+};
+
+} // namespace
+
+TEST(AAX_CString, StartsEmptyAndTakesNullAsEmpty)
+{
+    const AAX_CString empty;
+    EXPECT_EQ(empty.Size(), 0u);
+    EXPECT_STREQ(empty.CStr(), "");
+    const AAX_CString fromNull(static_cast<const char*>(nullptr));
+    EXPECT_EQ(fromNull.Size(), 0u);
+    EXPECT_STREQ(fromNull.CStr(), "");
+    EXPECT_EQ(AAX_CString("abc").MaxSize(), 4294967294u);
+    EXPECT_EQ(empty.MaxSize(), 4294967294u);
+}
+
+TEST(AAX_CString, AppendsFixedPointNumbers)
+{
+    struct Case { const char* start; double value; int precision; const char* expected; };
+    for (const Case& c : {Case{"", 0.5, 3, "0.500"}, Case{"x", 2.0, 3, "x2.000"}, Case{"", -1.23456, 2, "-1.23"},
+                          Case{"", 1e6, 0, "1000000"}}) {
+        AAX_CString text(c.start);
+        EXPECT_STREQ(text.AppendFixed(c.value, c.precision).CStr(), c.expected);
+    }
+}
+
+TEST(AAX_CString, ParsesALeadingNumberAsAStreamDoes)
+{
+    struct Case { const char* text; bool ok; double value; };
+    for (const Case& c : {Case{"0.25", true, 0.25}, Case{"  1.5 dB", true, 1.5}, Case{"-3e2", true, -300.0},
+                          Case{"", false, 0.0}, Case{"abc", false, 0.0}}) {
+        double value = 99.0;
+        EXPECT_EQ(AAX_CString(c.text).ParseDouble(&value), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(AAX_CString, ErasesARangeClippedToTheEnd)
+{
+    struct Case { uint32_t pos, count; const char* expected; };
+    for (const Case& c : {Case{3, 2, "abcf"}, Case{3, 4, "abc"}, Case{3, 10, "abc"}, Case{6, 1, "abcdef"},
+                          Case{0, 6, ""}}) {
+        AAX_CString text("abcdef");
+        EXPECT_STREQ(text.EraseRange(c.pos, c.count).CStr(), c.expected) << c.pos << "," << c.count;
+    }
+    AAX_CString text("abcdef");
+    EXPECT_THROW(text.EraseRange(7, 1), std::out_of_range);
+}
+
+TEST(AAX_CString, CopiesAPrefixIntoAnyString)
+{
+    const AAX_CString text("abcdef");
+    ForeignString out;
+    text.CopySubstring(0, 2, &out);
+    EXPECT_EQ(out.text, "ab");
+    text.CopySubstring(0, 10, &out);
+    EXPECT_EQ(out.text, "abcdef");
+    EXPECT_EQ(out.assigns, 2);  // filled through its own Assign
+}
+
+TEST(AAX_CString, ReadsForeignStringsThroughTheirText)
+{
+    ForeignString foreign;
+    foreign.text = "host text";
+    const AAX_CString copy(foreign);
+    EXPECT_STREQ(copy.CStr(), "host text");
+    AAX_CString assigned("old");
+    AAX_IString& asInterface = assigned;
+    asInterface = foreign;
+    EXPECT_STREQ(assigned.CStr(), "host text");
+    asInterface = "plain";
+    EXPECT_STREQ(assigned.CStr(), "plain");
+    EXPECT_EQ(assigned.Size(), 5u);
+}
+
+TEST(AAX_CString, ComparesBytesUpToTheFirstZero)
+{
+    EXPECT_TRUE(AAX_CString("on") == AAX_CString("on"));
+    EXPECT_FALSE(AAX_CString("on") == AAX_CString("On"));
+    AAX_CString withZero("onX");
+    withZero[2] = '\0';
+    EXPECT_TRUE(withZero == AAX_CString("on"));
+    EXPECT_EQ(withZero.Size(), 3u);
+}
+
+TEST(AAX_CString, CopiesAndClearsWithoutSharing)
+{
+    AAX_CString a("first");
+    AAX_CString b(a);
+    b.ClearText();
+    EXPECT_STREQ(a.CStr(), "first");
+    EXPECT_EQ(b.Size(), 0u);
+    b = a;
+    EXPECT_STREQ(b.CStr(), "first");
+    AAX_CString& self = b;
+    b = self;
+    EXPECT_STREQ(b.CStr(), "first");
+    b.Assign("second");
+    EXPECT_STREQ(a.CStr(), "first");
+}
