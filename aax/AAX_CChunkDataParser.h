@@ -45,7 +45,6 @@ public:
     // record that is short, has the wrong header, or whose last entry runs past its end loads no entries
     // at all and answers false.
     bool LoadChunkData(const AAX_ChunkBlock* record);
-    bool LoadData(const uint8_t* data, int32_t size, int32_t recordVersion);
 
     bool LookupDouble(const char* name, double* out);
     bool LookupInt32(const char* name, int32_t* out);
@@ -56,6 +55,7 @@ public:
     const std::vector<AAX_CChunkDataEntry>& Entries() const { return entries; }
 
 private:
+    bool LoadData(const uint8_t* data, int32_t size, int32_t recordVersion);
     const AAX_CChunkDataEntry* Find(const char* name, ChunkValueType type);
 
     int32_t lastFoundIndex = -1;
