@@ -1,0 +1,90 @@
+// libFuzzer target: any bytes as the data of a settings chunk record. The reader must stay inside the
+// record, what it accepts must survive a write and a second read unchanged, and restoring or comparing
+// it against this plug-in's parameters must not fail.
+#include "AAX_CChunkDataParser.h"
+#include "AAX_CControlsStateChunk.h"
+#include "AAX_CLinearTaperDelegate.h"
+#include "AAX_CNumberDisplayDelegate.h"
+#include "AAX_CParameter.h"
+#include "AAX_CParameterRegistry.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+// Exactly the head and the data, so AddressSanitizer sees any read past the record.
+std::unique_ptr<uint8_t[]> recordHolding(const uint8_t* data, size_t size)
+{
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[AAX_ChunkBlockHeadSize + size]);
+    auto* block = reinterpret_cast<AAX_ChunkBlock*>(bytes.get());
+    std::memset(bytes.get(), 0, AAX_ChunkBlockHeadSize);
+    block->size = int32_t(size);
+    block->identifier = AAX_ControlsStateChunkID;
+    if (data != nullptr && size > 0)
+        std::memcpy(bytes.get() + AAX_ChunkBlockHeadSize, data, size);
+    return bytes;
+}
+
+bool sameEntries(const AAX_CChunkDataParser& a, const AAX_CChunkDataParser& b)
+{
+    if (a.Entries().size() != b.Entries().size())
+        return false;
+    for (size_t i = 0; i < a.Entries().size(); ++i) {
+        const auto& x = a.Entries()[i];
+        const auto& y = b.Entries()[i];
+        if (x.type != y.type || std::strcmp(x.name.CStr(), y.name.CStr()) != 0 || x.number != y.number ||
+            std::strcmp(x.text.CStr(), y.text.CStr()) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool writable(const AAX_CChunkDataParser& parser)
+{
+    for (const auto& entry : parser.Entries())
+        if (entry.type == ChunkValueNone)
+            return false; // entries of no type are written without their key's letters
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    auto record = recordHolding(data, size);
+    const auto* block = reinterpret_cast<const AAX_ChunkBlock*>(record.get());
+
+    AAX_CChunkDataParser parser;
+    if (parser.LoadChunkData(block) && writable(parser)) {
+        const int32_t rewrittenSize = parser.ComputeChunkDataSize();
+        auto rewritten = recordHolding(nullptr, size_t(rewrittenSize));
+        auto* rewrittenBlock = reinterpret_cast<AAX_ChunkBlock*>(rewritten.get());
+        if (parser.GetChunkData(rewrittenBlock) != 0)
+            std::abort();
+        AAX_CChunkDataParser again;
+        if (!again.LoadChunkData(rewrittenBlock) || !sameEntries(parser, again))
+            std::abort();
+    }
+
+    static const char* const ids[] = {"global_in_level", "global_out_level", "stomp1_on", "stomp1_drive",
+                                      "stomp1_tone", "stomp1_level", "ovrsampling_type", "stereo_proc"};
+    AAX_CParameterRegistry registry;
+    for (const char* id : ids)
+        registry.AddParameter(new AAX_CParameter<float>(id, AAX_CString(id), 0.5f,
+                                                        AAX_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
+                                                        AAX_CNumberDisplayDelegate<float, 3, 0>(), true));
+    std::set<std::string> excluded;
+    int32_t chunkByteSize = 0;
+    AAX_CChunkDataParser effectParser;
+    AAX_CControlsStateChunk chunk(effectParser, registry, excluded, chunkByteSize);
+    bool equal = false;
+    if (chunk.ReadChunk(AAX_ControlsStateChunkID, block) != 0 || chunk.CompareChunkWithCurrent(block, &equal) != 0)
+        std::abort();
+    return 0;
+}
