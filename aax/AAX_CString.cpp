@@ -1,8 +1,8 @@
 #include "AAX_CString.h"
 
+#include "AAX_NumberText.h"
+
 #include <cstring>
-#include <ios>
-#include <sstream>
 
 AAX_CString::AAX_CString(const char* text) : mText(text != nullptr ? text : "") {}
 
@@ -61,25 +61,14 @@ AAX_CString& AAX_CString::EraseRange(uint32_t pos, uint32_t count)
 
 AAX_CString& AAX_CString::AppendFixed(double value, int32_t precision)
 {
-    std::ostringstream stream;
-    stream.setf(std::ios::fixed, std::ios::floatfield);
-    stream.precision(precision);
-    stream << value;
-    mText += stream.str();
+    mText += AAX_FormatFixed(value, precision);
     return *this;
 }
 
 bool AAX_CString::ParseDouble(double* out) const
 {
-    std::istringstream stream(mText);
-    double value = 0.0;
-    stream >> value;
-    if (stream.fail() || stream.bad()) {
-        *out = 0.0;
-        return false;
-    }
-    *out = value;
-    return true;
+    // The host's locale must not turn "0.25" into 0 or 0.5 into "0,500".
+    return AAX_ParseDecimal(mText.c_str(), out);
 }
 
 void AAX_CString::CopySubstring(uint32_t pos, uint32_t count, AAX_IString* out) const

@@ -1,5 +1,7 @@
 #include "AAX_CString.h"
 
+#include <locale>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -65,6 +67,22 @@ TEST(AAX_CString, ParsesALeadingNumberAsAStreamDoes)
         EXPECT_EQ(AAX_CString(c.text).ParseDouble(&value), c.ok) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
+}
+
+TEST(AAX_CString, NumbersKeepTheirPointUnderACommaLocale)
+{
+    struct CommaDecimal : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    AAX_CString text;
+    double value = 0.0;
+    const bool parsed = AAX_CString("0.25").ParseDouble(&value);
+    text.AppendFixed(0.5, 3);
+    std::locale::global(previous);
+    EXPECT_STREQ(text.CStr(), "0.500");
+    EXPECT_TRUE(parsed);
+    EXPECT_EQ(value, 0.25);
 }
 
 TEST(AAX_CString, ErasesARangeClippedToTheEnd)
