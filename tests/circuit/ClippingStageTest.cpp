@@ -175,19 +175,18 @@ TEST(ClippingStageMatrices, PortSideDependsOnlyOnDriveAndRate) {
 }
 
 TEST(ClippingStageMatrices, StateMatrixIsStableOnAKnobGrid) {
-    for (double rate : {88200.0, 384000.0}) {
+    // Below 1 everywhere, and under 0.9997 at the six model rates: a constant input settles.
+    for (double rate : modelRates) {
         ClippingStage stage(rate);
+        double worst = 0.0;
         for (unsigned int d = 0; d <= 64; d += 8)
             for (unsigned int t = 0; t <= 64; t += 8)
                 for (unsigned int l = 0; l <= 64; l += 16) {
                     const double rho = largestEigenMagnitude(stage.makeKnobSet(knob(d, t, l)).A);
-                    EXPECT_LT(rho, 1.0) << rate << " Hz, knobs " << d << " " << t << " " << l;
+                    EXPECT_LT(rho, 0.9997) << rate << " Hz, knobs " << d << " " << t << " " << l;
+                    worst = std::max(worst, rho);
                 }
-    }
-    for (double rate : modelRates) {
-        ClippingStage stage(rate);
-        for (unsigned int index : {0u, 1072u, knob(32, 32, 32), 274624u, knob(64, 0, 64), knob(0, 64, 0)})
-            EXPECT_LT(largestEigenMagnitude(stage.makeKnobSet(index).A), 0.9997) << rate << " Hz, index " << index;
+        EXPECT_GT(worst, 0.99) << rate << " Hz";  // the grid reaches the slow filter poles
     }
 }
 
