@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include <Eigen/Eigenvalues>
 
@@ -312,6 +313,27 @@ TEST(ClippingStageHandOff, SetBuiltAsideEqualsTheInPlaceBuildAndLeavesTheStageAl
     ClippingStage other(88200.0);
     EXPECT_FALSE(stage.applyKnobSet(other.makeKnobSet(0)));
     EXPECT_EQ(21u, stage.curveIndex());
+}
+
+// The configuring thread builds sets while the audio thread runs samples: building touches nothing the
+// sample step reads or writes (ThreadSanitizer checks this run), and the sets it builds are complete.
+TEST(ClippingStageHandOff, BuildingASideRacesWithNothingOnTheAudioThread) {
+    ClippingStage stage = preparedStage(176400.0);
+    const ClippingStage::KnobSet expected = preparedStage(176400.0).makeKnobSet(knob(60, 3, 17));
+    bool allComplete = true;
+    std::thread configuring([&] {
+        for (unsigned int k = 0; k < 200; ++k) {
+            const auto set = stage.makeKnobSet(knob(k % 65, (k * 7) % 65, (k * 13) % 65));
+            allComplete = allComplete && set.pots.knobIndex == knob(k % 65, (k * 7) % 65, (k * 13) % 65);
+        }
+        allComplete = allComplete && stage.makeKnobSet(knob(60, 3, 17)).A == expected.A;
+    });
+    double sink = 0.0;
+    for (int n = 0; n < 200000; ++n)
+        sink += stage.processSample(0.6 * std::sin(0.003 * n));
+    configuring.join();
+    EXPECT_TRUE(allComplete);
+    EXPECT_TRUE(std::isfinite(sink));
 }
 
 TEST(ClippingStageFaults, NonFiniteInputDoesNotPoisonLaterOutput) {
