@@ -10,7 +10,8 @@ namespace {
 
 juce::File runGenerator(const juce::String& folderName)
 {
-    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(folderName);
+    // Tests run in the build folder; the reruns land there.
+    auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(folderName);
     folder.deleteRecursively();
     const auto command = juce::String(BH_ARTGEN).quoted() + " " + folder.getFullPathName().quoted();
     EXPECT_EQ(std::system(command.toRawUTF8()), 0) << command;
@@ -19,8 +20,8 @@ juce::File runGenerator(const juce::String& folderName)
 
 TEST(ArtworkDeterminism, TwoRunsAndTheCommittedFilesAgreePixelForPixel)
 {
-    const auto first = runGenerator("bh_artgen_first_" + juce::String(juce::Time::getCurrentTime().toMilliseconds()));
-    const auto second = runGenerator("bh_artgen_second_" + juce::String(juce::Time::getCurrentTime().toMilliseconds()));
+    const auto first = runGenerator("artgen_rerun_first");
+    const auto second = runGenerator("artgen_rerun_second");
     for (const auto& f : artworkFiles()) {
         const auto a = loadPng(first.getChildFile(f.name));
         const auto b = loadPng(second.getChildFile(f.name));
