@@ -2,7 +2,6 @@
 // The pedal's input buffer (an NPN emitter follower between a 20 nF and a 1 uF capacitor) as a discretised
 // nodal state-space model. The transistor's two port currents are supplied from outside (NNetModelExtreme).
 #include "ModelTraits.h"
-#include "SolverTraitsN.h"
 
 #include <Eigen/Dense>
 #include <array>
@@ -18,7 +17,7 @@ public:
     static constexpr int M = ST::inputs;
     static constexpr int P = ST::ports;
     static constexpr int O = ST::outputs;
-    static constexpr int R = ST::nodalRows;
+    static constexpr int R = ST::nodes;
     static_assert(MT::inputs == M, "model and solver traits disagree on the input count");
     static_assert(ST::portDimension == P, "one voltage per port");
 
