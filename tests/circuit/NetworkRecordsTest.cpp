@@ -156,14 +156,18 @@ TEST_P(NetworkRecords, HarmonicsAgreeWithTheGivenRecord) {
     const RecordCase c = GetParam();
     int size = 0;
     const char* given = resources::lookupResource("qs_b0_dat_44100x2", size);
+    double worst = -400;
     for (double frequency : {110.0, 1100.0})
         for (double amplitude : {0.5, 2.0, 4.0}) {
             const auto here = harmonics(bytesOf(c), c.rate, frequency, amplitude);
             const auto base = harmonics(given, 88200, frequency, amplitude);
-            for (int k = 0; k < 5; ++k)
-                EXPECT_LT(20 * std::log10(std::abs(here[k] - base[k]) / base[0] + 1e-300), -90.0)
-                    << "harmonic " << k + 1 << " at " << frequency << " Hz, " << amplitude << " V";
+            for (int k = 0; k < 5; ++k) {
+                const double db = 20 * std::log10(std::abs(here[k] - base[k]) / base[0] + 1e-300);
+                worst = std::max(worst, db);
+                EXPECT_LT(db, -90.0) << "harmonic " << k + 1 << " at " << frequency << " Hz, " << amplitude << " V";
+            }
         }
+    std::printf("%s: harmonics differ from the 88.2 kHz record's by at most %.1f dB\n", c.name, worst);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSix, NetworkRecords, testing::ValuesIn(cases),
