@@ -28,7 +28,7 @@ ClippingStage preparedStage(double rate, unsigned int index = 1072) {
     return stage;
 }
 
-double spectralRadius(const Eigen::Matrix<double, 5, 5>& a) {
+double largestEigenMagnitude(const Eigen::Matrix<double, 5, 5>& a) {
     return Eigen::EigenSolver<Eigen::Matrix<double, 5, 5>>(a, false).eigenvalues().cwiseAbs().maxCoeff();
 }
 
@@ -180,14 +180,14 @@ TEST(ClippingStageMatrices, StateMatrixIsStableOnAKnobGrid) {
         for (unsigned int d = 0; d <= 64; d += 8)
             for (unsigned int t = 0; t <= 64; t += 8)
                 for (unsigned int l = 0; l <= 64; l += 16) {
-                    const double rho = spectralRadius(stage.makeKnobSet(knob(d, t, l)).A);
+                    const double rho = largestEigenMagnitude(stage.makeKnobSet(knob(d, t, l)).A);
                     EXPECT_LT(rho, 1.0) << rate << " Hz, knobs " << d << " " << t << " " << l;
                 }
     }
     for (double rate : modelRates) {
         ClippingStage stage(rate);
         for (unsigned int index : {0u, 1072u, knob(32, 32, 32), 274624u, knob(64, 0, 64), knob(0, 64, 0)})
-            EXPECT_LT(spectralRadius(stage.makeKnobSet(index).A), 0.9997) << rate << " Hz, index " << index;
+            EXPECT_LT(largestEigenMagnitude(stage.makeKnobSet(index).A), 0.9997) << rate << " Hz, index " << index;
     }
 }
 
