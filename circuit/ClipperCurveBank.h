@@ -38,7 +38,7 @@ public:
     template <class Diode>
     SolveResult solveClipperPoint(double p, double K, const Diode& diode);
 
-    // Curve d for port response K. The solver's slope carries over from the curve built before.
+    // Curve d (0..64) for port response K. The solver's slope carries over from the curve built before.
     template <class Diode>
     CurveReport buildCurve(int d, double K, const Diode& diode);
 
@@ -117,6 +117,8 @@ ClipperCurveBank::SolveResult ClipperCurveBank::solveClipperPoint(double p, doub
 
 template <class Diode>
 ClipperCurveBank::CurveReport ClipperCurveBank::buildCurve(int d, double K, const Diode& diode) {
+    if (d < 0 || d >= curveCount)
+        return {0, 0, false};  // no such drive position: nothing to build
     solverVoltage = 0.0;
     solverCurrent = 0.0;
     const Parameters& u = curveParameters();

@@ -237,6 +237,12 @@ TEST(ClipperCurveBankFaults, CurveNumberPastTheLastReadsTheLastCurve) {
     const auto& bank = stageAt(176400.0).curveBank();
     for (unsigned int d : {65u, 1000u, std::numeric_limits<unsigned int>::max()})
         EXPECT_EQ(bank.clipperCurrent(0.9, 64), bank.clipperCurrent(0.9, d));
+
+    ClipperCurveBank other = bank;
+    for (int d : {-1, 65, 1 << 20})
+        EXPECT_FALSE(other.buildCurve(d, K0at176400, Diode()).finite);
+    for (int d = 0; d < 65; d += 16)
+        EXPECT_EQ(bank.clipperCurrent(-0.4, d), other.clipperCurrent(-0.4, d));
 }
 
 TEST(ClipperCurveBankRealTime, LookupNeitherAllocatesNorLocks) {

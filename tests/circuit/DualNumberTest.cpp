@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "circuit/DualNumber.h"
+#include "circuit/DualNumberN.h"
 
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -121,4 +122,65 @@ TEST(PotTaper, LawsRunFromZeroToOne) {
     EXPECT_EQ(potTaper(0.6, 1), potTaper(0.6, 12));
     EXPECT_NEAR((std::sqrt(10.0) - 1.0) / 9.0, potTaper(0.5, 1), 1e-15);
     EXPECT_NEAR(0.5, potTaper(0.5, 4), 1e-15);
+}
+
+namespace {
+// f(x, y, z) built from every operation of the wider form, and its gradient by central differences.
+template <class T>
+T wideFunction(const T& x, const T& y, const T& z) {
+    const T prod = x * y;
+    const T sum = tanh(prod) + softplus(z) - cos(x) / (y + z);
+    return sum * limitedExp(x - z) + log(y) * sqrt(z) + pow(y, 2.5) - pow135(z) + atan(prod) + relu(x);
+}
+
+double wideValue(double x, double y, double z) {
+    using D = DualNumberN<3>;
+    return wideFunction(D{x, D::Gradient::Zero()}, D{y, D::Gradient::Zero()}, D{z, D::Gradient::Zero()}).value;
+}
+} // namespace
+
+TEST(DualNumberN, GradientInThreeVariablesMatchesDifferenceQuotients) {
+    using D = DualNumberN<3>;
+    const double x = 0.7, y = 1.3, z = 0.4;
+    const D r = wideFunction(D{x, D::Gradient::Unit(0)}, D{y, D::Gradient::Unit(1)}, D{z, D::Gradient::Unit(2)});
+    EXPECT_DOUBLE_EQ(wideValue(x, y, z), r.value);
+    const double h = 1e-6;
+    const double dx = (wideValue(x + h, y, z) - wideValue(x - h, y, z)) / (2 * h);
+    const double dy = (wideValue(x, y + h, z) - wideValue(x, y - h, z)) / (2 * h);
+    const double dz = (wideValue(x, y, z + h) - wideValue(x, y, z - h)) / (2 * h);
+    EXPECT_NEAR(dx, r.derivative(0), 1e-6);
+    EXPECT_NEAR(dy, r.derivative(1), 1e-6);
+    EXPECT_NEAR(dz, r.derivative(2), 1e-6);
+}
+
+TEST(DualNumberN, ExponentialHasNoFloorAndTheSameLineAbove40) {
+    using D = DualNumberN<2>;
+    const D low = limitedExp(D{-20.0, D::Gradient(1.0, 2.0)});
+    EXPECT_DOUBLE_EQ(std::exp(-20.0), low.value);
+    EXPECT_DOUBLE_EQ(2.0 * std::exp(-20.0), low.derivative(1));
+    const D high = limitedExp(D{41.0, D::Gradient(1.0, 0.0)});
+    EXPECT_DOUBLE_EQ(2.0 * e40, high.value);
+    EXPECT_DOUBLE_EQ(2.0 * e40, high.derivative(0));
+    EXPECT_EQ(0.0, high.derivative(1));
+    // Guards outside the domain, component by component.
+    const D neg{-2.0, D::Gradient(1.0, 1.0)};
+    EXPECT_EQ(0.0, pow135(neg).value);
+    EXPECT_EQ(0.0, pow135(neg).derivative.cwiseAbs().sum());
+    EXPECT_EQ(0.0, pow(D{2.0, D::Gradient(0.0, 1.0)}, 3.0).derivative(0));
+    EXPECT_DOUBLE_EQ(12.0, pow(D{2.0, D::Gradient(0.0, 1.0)}, 3.0).derivative(1));
+}
+
+TEST(PlainDualNumber, ExponentialAndPowerAreUnguarded) {
+    const PlainDualNumber e = exp(PlainDualNumber{50.0, 1.0});
+    EXPECT_DOUBLE_EQ(std::exp(50.0), e.value);
+    EXPECT_DOUBLE_EQ(std::exp(50.0), e.derivative);
+    EXPECT_DOUBLE_EQ(std::exp(-20.0), exp(PlainDualNumber{-20.0, 1.0}).value);
+    EXPECT_TRUE(std::isnan(pow(PlainDualNumber{-8.0, 1.0}, 0.5).value));
+    const PlainDualNumber p = pow(PlainDualNumber{3.0, 2.0}, 2.0);
+    EXPECT_DOUBLE_EQ(9.0, p.value);
+    EXPECT_DOUBLE_EQ(12.0, p.derivative);
+    const PlainDualNumber q = (PlainDualNumber{3.0, 1.0} * PlainDualNumber{2.0, 0.0} - PlainDualNumber{1.0, 0.0}) /
+                              (PlainDualNumber{2.0, 0.0} + PlainDualNumber{0.5, 0.0});
+    EXPECT_DOUBLE_EQ(2.0, q.value);
+    EXPECT_DOUBLE_EQ(0.8, q.derivative);
 }
