@@ -94,6 +94,35 @@ void BM_DecayingTail(benchmark::State& state)
 }
 BENCHMARK(BM_DecayingTail)->Unit(benchmark::kMicrosecond);
 
+// The same tail through the block routine alone, outside the holder's flush-to-zero scope: what the
+// subnormal states would cost without it.
+void BM_DecayingTailWithoutFlush(benchmark::State& state)
+{
+    Pedal pedal(44100.0, 1, 0.5);
+    std::fill(pedal.sourceLeft.begin(), pedal.sourceLeft.end(), 0.0f);
+    std::fill(pedal.sourceRight.begin(), pedal.sourceRight.end(), 0.0f);
+    auto& holder = pedal.m->holder;
+    const auto* routine = holder.currentRoutine();
+    auto runUnflushed = [&] {
+        pedal.left = pedal.sourceLeft;
+        pedal.right = pedal.sourceRight;
+        ChannelBlock block;
+        block.channels[0] = pedal.left.data();
+        block.channels[1] = pedal.right.data();
+        block.numChannels = 2;
+        block.numSamples = blockSize;
+        routine->run(holder, block);
+    };
+    for (int b = 0; b < 2000; ++b)
+        runUnflushed();
+    for (auto _ : state) {
+        runUnflushed();
+        benchmark::DoNotOptimize(pedal.left.data());
+    }
+    report(state, 44100.0, blockSize);
+}
+BENCHMARK(BM_DecayingTailWithoutFlush)->Unit(benchmark::kMicrosecond);
+
 // The parts of one channel at 176.4 kHz (44.1 kHz, quality on), per model-rate sample.
 void BM_InputStageSample(benchmark::State& state)
 {
