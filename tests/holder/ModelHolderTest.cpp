@@ -154,6 +154,43 @@ TEST(ModelHolder, RateSetupRunsBeforeTheModeInOneTurn)
     EXPECT_EQ(rig.m->holder.currentRoutine(), routineFor(3, 0));
 }
 
+TEST(ModelHolder, OneTransactionChangingEveryInputRunsEachFunctionOnceInOrder)
+{
+    HolderRig rig;
+    rig.setRate(132300.0, 1); // 44100x8 exists: silent
+    rig.runSilence(0);
+    const auto stampBefore = rig.m->holder.handOffCounters().lastStamp;
+    testing::internal::CaptureStdout();
+    rig.transaction([&] {
+        rig.set(rig.m->inputLevelEvents, 0.8);
+        rig.set(rig.m->outputLevelEvents, 2.0);
+        rig.set(rig.m->channelCountVar, 2u);
+        rig.set(rig.m->outputCountVar, 2u);
+        rig.set(rig.m->oversamplingVar, 0u); // 132300 without quality: ratio 3, no record
+        rig.set(rig.m->stompOnVar, true);
+        rig.set(rig.m->driveVar, 10u);
+        rig.set(rig.m->toneVar, 20u);
+        rig.set(rig.m->levelVar, 30u);
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "MODEL NOT FOUNDED IN HASH (Extreme)\n"); // rate setup once
+    Holder& h = rig.m->holder;
+    // The mode ran after the rate setup (its routine has the new code) ...
+    EXPECT_EQ(rig.m->processingModeSignal.Value(), 3u);
+    EXPECT_EQ(h.currentRoutine(), routineFor(3, 0));
+    // ... and after the level observers: its restart ramps from 0 to the new input level.
+    EXPECT_EQ(h.inputRamp.targetGain(), 0.8f);
+    EXPECT_EQ(h.inputRamp.currentGain(), 0.0f);
+    EXPECT_EQ(h.inputRamp.remainingSteps(), 4410);
+    EXPECT_EQ(h.inputRamp.stepSize(), 0.8f / 4410.0f);
+    EXPECT_EQ(h.outputRamp.targetGain(), float(2.0 * 0.35));
+    EXPECT_TRUE(h.channel0.pedalSelected());
+    EXPECT_TRUE(h.channel1.pedalSelected());
+    // The knob index ran once for three changed knobs: one set published.
+    rig.runSilence(0);
+    EXPECT_EQ(h.handOffCounters().lastStamp, stampBefore + 1);
+    EXPECT_EQ(h.channel0.clippingStage().knobIndex(), 10u * 4225 + 20 * 65 + 30);
+}
+
 TEST(ModelHolder, ProcessingModeKeys)
 {
     struct Case { unsigned int chans, outs, mode; };
