@@ -90,11 +90,12 @@ public:
 
     bool pedalSelected() const { return currentBlock.load(std::memory_order_acquire) == &pedal; }
 
-    // Brings both stages to the model rate; equal (or NaN) rates change nothing.
+    // Brings both stages to the model rate; an equal or NaN new rate changes nothing (a stage built at
+    // a NaN rate is rebuilt by the first real one).
     void setSampleRate(double rate)
     {
         auto& in = inputStage();
-        if (!(std::isnan(rate) || std::isnan(in.sampleRate) || rate == in.sampleRate)) {
+        if (!(std::isnan(rate) || rate == in.sampleRate)) {
             in.sampleRate = rate;
             in.buildNodalMatrix();
             in.resetToOperatingPoint();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace bh;
 using namespace bh::test;
@@ -65,6 +66,34 @@ TEST(ModelHolder, StateRightAfterConstruction)
     EXPECT_EQ(h.inputRamp.targetGain(), 1.0f);
     EXPECT_EQ(h.inputRamp.remainingSteps(), 4410);
     EXPECT_EQ(h.inputRamp.rampLength(), 4410);
+}
+
+TEST(ModelHolder, AnyStartRateEndsAtTheGraphsOwnSetup)
+{
+    for (double start : {44100.0, 48000.0, 96000.0, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(start);
+        ModelHolderSignals m(start);
+        for (const ChannelProcessor* c : {&m.holder.channel0, &m.holder.channel1}) {
+            EXPECT_EQ(c->clippingStage().sampleRate(), 176400.0);
+            EXPECT_EQ(c->inputStage().sampleRate, 176400.0);
+            EXPECT_TRUE(c->inputStage().A.allFinite());
+            EXPECT_TRUE(c->clippingStage().knobSet().A.allFinite());
+        }
+        EXPECT_EQ(m.holder.inputRamp.rampLength(), 4410);
+        react::InputManager<react::D>::Instance().SubmitInput(m.stompOnVar, true);
+        std::vector<float> left(4096), right(4096);
+        for (int i = 0; i < 4096; ++i)
+            left[i] = right[i] = float(0.5 * std::sin(0.06 * i));
+        ChannelBlock block;
+        block.channels[0] = left.data();
+        block.channels[1] = right.data();
+        block.numChannels = 2;
+        block.numSamples = 4096;
+        m.processBlock(block);
+        for (int i = 0; i < 4096; ++i)
+            ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i])) << i;
+        EXPECT_NE(left[4095], 0.0f);
+    }
 }
 
 TEST(ModelHolder, HostRateTable)
