@@ -32,6 +32,8 @@ Processor::Processor()
 {
     for (int i = 0; i < ParameterTable::count; ++i)
         rawValues[i] = parameters.getRawParameterValue(ParameterTable::ids[i]);
+    // The tree lists the parameters in their own order; every value is its default, so nothing changes.
+    parameters.replaceState(stateTree(juce::ValueTree(PluginStateBlock::rootType)));
 
     using namespace ParameterTable;
     parameters.addParameterListener(stompOn, &switchListener);
@@ -159,9 +161,15 @@ void Processor::changeProgramName(int, const juce::String&) {}
 
 void Processor::getStateInformation(juce::MemoryBlock& destData)
 {
-    // copyState takes the values from the parameters themselves, so a change made just now is saved even
-    // though the parameter state's timer has not copied it into the tree yet.
-    PluginStateBlock::write(parameters.copyState(), destData);
+    // The values come from the parameters themselves: the parameter state copies them into its tree only
+    // from a timer, so a change made just now (or before the first tick) would otherwise be lost.
+    auto tree = parameters.copyState();
+    for (int p = 0; p < ParameterTable::count; ++p) {
+        auto child = tree.getChildWithProperty("id", ParameterTable::ids[p]);
+        if (child.isValid())
+            child.setProperty("value", value(p), nullptr);
+    }
+    PluginStateBlock::write(tree, destData);
 }
 
 void Processor::setStateInformation(const void* data, int sizeInBytes)
@@ -169,27 +177,43 @@ void Processor::setStateInformation(const void* data, int sizeInBytes)
     const auto xml = PluginStateBlock::read(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(PluginStateBlock::rootType))
         return;
-
-    // The root keeps its own type whatever the letter case of the block; every stored value that is not
-    // a finite number is replaced by the parameter's current value, so garbage changes nothing.
-    auto restored = juce::ValueTree::fromXml(*xml);
-    juce::ValueTree tree(PluginStateBlock::rootType);
-    tree.copyPropertiesAndChildrenFrom(restored, nullptr);
-    for (auto child : tree) {
-        if (!child.hasType("PARAM") || !child.hasProperty("value"))
-            continue;
-        auto* param = parameters.getParameter(child.getProperty("id").toString());
-        if (param == nullptr)
-            continue;
-        const auto text = child.getProperty("value").toString().trim();
-        const double v = text.getDoubleValue();
-        const bool number = text.isNotEmpty() && text.containsOnly("0123456789+-.eE") && std::isfinite(v);
-        if (!number)
-            child.setProperty("value", parameters.getRawParameterValue(param->paramID)->load(), nullptr);
-    }
-    parameters.replaceState(tree);
+    parameters.replaceState(stateTree(juce::ValueTree::fromXml(*xml)));
 }
 
+juce::ValueTree Processor::stateTree(const juce::ValueTree& restored) const
+{
+    // The root keeps its own type whatever the letter case of the block. One "PARAM" child per parameter
+    // comes first, in parameter order, so the parameters are set in that order; a parameter without a child
+    // gets one without a value, which restores its default. Every other child follows untouched.
+    juce::ValueTree tree(PluginStateBlock::rootType);
+    tree.copyPropertiesFrom(restored, nullptr);
+    std::vector<bool> taken(static_cast<size_t>(restored.getNumChildren()), false);
+    for (int p = 0; p < ParameterTable::count; ++p) {
+        const juce::String id = ParameterTable::ids[p];
+        juce::ValueTree child;
+        for (int c = 0; c < restored.getNumChildren() && !child.isValid(); ++c)
+            if (!taken[static_cast<size_t>(c)] && restored.getChild(c).hasType("PARAM") &&
+                restored.getChild(c).getProperty("id").toString() == id) {
+                taken[static_cast<size_t>(c)] = true;
+                child = restored.getChild(c).createCopy();
+            }
+        if (!child.isValid())
+            child = juce::ValueTree("PARAM", {{"id", id}});
+        // A stored value that is not a finite number is garbage: the parameter keeps its current value.
+        if (child.hasProperty("value")) {
+            const auto text = child.getProperty("value").toString().trim();
+            const bool number = text.isNotEmpty() && text.containsOnly("0123456789+-.eE") &&
+                                std::isfinite(text.getDoubleValue());
+            if (!number)
+                child.setProperty("value", value(p), nullptr);
+        }
+        tree.appendChild(child, nullptr);
+    }
+    for (int c = 0; c < restored.getNumChildren(); ++c)
+        if (!taken[static_cast<size_t>(c)])
+            tree.appendChild(restored.getChild(c).createCopy(), nullptr);
+    return tree;
+}
 
 } // namespace bh
 

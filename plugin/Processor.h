@@ -69,6 +69,7 @@ private:
     void switchChanged();
     void applyRouting(ChannelRouting routing);
     void turnDone(Turn turn);
+    juce::ValueTree stateTree(const juce::ValueTree& restored) const;
 
     ModelHolderSignals modelHolder;
     InputActivityTracker activityTracker;
