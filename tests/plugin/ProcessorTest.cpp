@@ -356,6 +356,59 @@ TEST(Processor, BlockWithFewerChannelsThanTheRoutingNeedsIsLeftAlone)
     EXPECT_EQ(f.p.tracker().variance, 0.0f);
 }
 
+TEST(Processor, ModelTailPlaysAfterLoudInputThenTheGateCloses)
+{
+    Fixture f;
+    f.set("stomp1_drive", 40.0f);
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 40; ++block) {
+        auto buffer = sine(2, 512, 0.5f, block * 512);
+        const auto in = buffer;
+        f.p.processBlock(buffer, midi);
+        if (block == 39)
+            EXPECT_FALSE(same(buffer, in)) << "the pedal changes a loud block";
+    }
+    int lastNonSilentBlock = -1;
+    bool closedForGood = false;
+    for (int block = 0; block < 1300; ++block) { // 15 s of silence
+        juce::AudioBuffer<float> buffer(2, 512);
+        buffer.clear();
+        f.p.processBlock(buffer, midi);
+        if (buffer.getMagnitude(0, 512) > 0.0f)
+            lastNonSilentBlock = block;
+        closedForGood = 1e-13f >= f.p.tracker().variance;
+    }
+    EXPECT_GE(lastNonSilentBlock, 0) << "the model's tail follows the input";
+    EXPECT_LT(lastNonSilentBlock, 1200);
+    EXPECT_TRUE(closedForGood);
+}
+
+TEST(Processor, FootSwitchOffPassesTheBlockDryWhateverTheLevels)
+{
+    Fixture f;
+    f.set("stomp1_on", 0.0f);
+    f.set("global_in_level", 10.0f);
+    f.set("global_out_level", 0.1f);
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 10; ++block) {
+        auto buffer = sine(2, 512, 0.5f, block * 512);
+        const auto in = buffer;
+        f.p.processBlock(buffer, midi);
+        ASSERT_TRUE(same(buffer, in)) << block;
+    }
+}
+
+TEST(Processor, KnobsReachTheModelAsOneIndex)
+{
+    Fixture f;
+    f.set("stomp1_drive", 10.0f);
+    f.set("stomp1_tone", 20.0f);
+    f.set("stomp1_level", 30.0f);
+    EXPECT_EQ(f.p.holder().knobIndexSignal.Value(), 10u * 4225u + 20u * 65u + 30u);
+}
+
 TEST(Processor, AudioPathNeitherAllocatesNorLocks)
 {
     Fixture f;

@@ -129,6 +129,11 @@ TEST_P(Vst2Processing, RendersTheWholeInputFinite)
     for (const auto& channel : output.channels)
         for (float v : channel)
             ASSERT_TRUE(std::isfinite(v));
+    EXPECT_NE(output.channels[0], input.channels[0]) << "the pedal is on";
+    const auto level = levels(output);
+    EXPECT_GT(level[0].rmsDb, -40.0);
+    if (layout.inputs == 1 && layout.outputs == 2)
+        EXPECT_EQ(output.channels[1], output.channels[0]) << "mono in is spread to both outputs";
 }
 
 INSTANTIATE_TEST_SUITE_P(RatesAndLayouts, Vst2Processing,
