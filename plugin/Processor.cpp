@@ -138,6 +138,9 @@ void Processor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::Mid
         buffer.copyFrom(ch, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
+// With a tail of 0 the framework's VST 2 wrapper also raises the "no sound in stop" flag. That is kept: it
+// tells a host that silent input gives silent output, which holds here, since silence passes the activity
+// gate unchanged and only the model's brief ring-out after loud input could be skipped.
 double Processor::getTailLengthSeconds() const { return 0.0; }
 bool Processor::acceptsMidi() const { return false; }
 bool Processor::producesMidi() const { return false; }

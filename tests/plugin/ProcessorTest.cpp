@@ -91,7 +91,10 @@ TEST(Processor, ConstructionSetsNoGraphInput)
 TEST(Processor, FirstPreparationRunsAllParametersThenPlaybackSettings)
 {
     Fixture f;
+    auto& inputs = react::InputManager<react::D>::Instance();
+    const auto turnsBefore = inputs.TurnCounterForTesting();
     f.p.prepareToPlay(48000.0, 256);
+    EXPECT_EQ(inputs.TurnCounterForTesting() - turnsBefore, 2); // exactly two graph turns
     EXPECT_EQ(f.turns, (std::vector<Turn>{Turn::allParameters, Turn::playbackSettings}));
     const auto& h = f.p.holder();
     EXPECT_EQ(h.sampleRateVar.Value(), 48000.0);
