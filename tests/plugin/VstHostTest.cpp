@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -141,6 +143,44 @@ INSTANTIATE_TEST_SUITE_P(RatesAndLayouts, Vst2Processing,
                                             ::testing::Values(Layout{1, 1, "Mono"}, Layout{1, 2, "Mono"},
                                                               Layout{2, 2, "Stereo"})),
                          caseName);
+
+TEST(Vst2Plugin, AutomationFromAnotherThreadWhileAudioRuns)
+{
+    VstPlugin p(library());
+    ASSERT_TRUE(p.setLayout(2, 2));
+    p.start(48000.0, 256);
+    std::atomic<bool> done{false};
+    std::thread automation([&] {
+        for (int step = 0; !done; ++step) {
+            const float x = float(step % 97) / 96.0f;
+            p.setParameter(0, x);        // input level
+            p.setParameter(1, 1.0f - x); // output level
+            p.setParameter(3, x);        // drive
+            p.setParameter(4, 1.0f - x); // tone
+            p.setParameter(5, x);        // level
+            if (step % 25 == 0)
+                p.setParameter(7, float((step / 25) % 2)); // processing mode: suspends processing
+            if (step % 40 == 0)
+                p.setParameter(6, float((step / 40) % 2)); // quality
+        }
+    });
+    const auto phrase = pluckedPhrase(48000.0, 1.0).channels[0];
+    std::vector<float> l(256), r(256), outL(256), outR(256);
+    float* in[] = {l.data(), r.data()};
+    float* out[] = {outL.data(), outR.data()};
+    bool finite = true;
+    for (int block = 0; block < 600; ++block) {
+        for (int i = 0; i < 256; ++i)
+            l[i] = r[i] = phrase[(block * 256 + i) % phrase.size()];
+        p.process(in, out, 256);
+        for (int i = 0; i < 256; ++i)
+            finite = finite && std::isfinite(outL[i]) && std::isfinite(outR[i]);
+    }
+    done = true;
+    automation.join();
+    p.stop();
+    EXPECT_TRUE(finite);
+}
 
 TEST(Vst2CommandLineHost, RendersTheBuiltInPhraseAndSavesState)
 {
