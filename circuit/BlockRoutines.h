@@ -41,6 +41,15 @@ private:
             return p.template oversampledTick<L>(v);
     }
 
+    template <int L, class P>
+    static void runModelPair(P& a, P& b, double& x0, double& x1)
+    {
+        if constexpr (L == 1)
+            P::stepBlockPair(a, b, x0, x1);
+        else
+            P::template oversampledTickPair<L>(a, b, x0, x1);
+    }
+
     static void processNothing(Holder&, const ChannelBlock&) {}
 
     template <int L>
@@ -78,8 +87,9 @@ private:
         for (int i = 0; i < b.numSamples; ++i) {
             const float gIn = h.inputRamp.nextGain();
             const float gOut = h.outputRamp.nextGain();
-            const double s0 = runModel<L>(h.channel0, guarded(double(gIn * x0[i])));
-            const double s1 = runModel<L>(h.channel1, guarded(double(gIn * x1[i])));
+            double s0 = guarded(double(gIn * x0[i]));
+            double s1 = guarded(double(gIn * x1[i]));
+            runModelPair<L>(h.channel0, h.channel1, s0, s1);
             x0[i] = float(double(gOut) * s0);
             x1[i] = float(double(gOut) * s1);
         }

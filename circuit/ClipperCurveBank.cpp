@@ -18,11 +18,8 @@ const ClipperCurveBank::Parameters& ClipperCurveBank::curveParameters() {
     return parameters;
 }
 
-void ClipperCurveBank::fitCurve(int d, const std::array<double, pointCount>& y) {
+void ClipperCurveBank::fitCurve(int d, const std::array<double, pointCount>& y, bool finite) {
     const Parameters& u = curveParameters();
-    bool finite = true;
-    for (double v : y)
-        finite = finite && std::isfinite(v);
     if (!finite) {
         // A curve through a non-finite point would be non-finite everywhere: leave the diodes open instead.
         curves[d] = Curve();

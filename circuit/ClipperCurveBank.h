@@ -29,7 +29,7 @@ public:
     struct CurveReport {
         int maxPasses = 0;
         int unconvergedPoints = 0;
-        bool finite = true;  // false: a point was not finite and the curve was left at zero current
+        bool finite = true;  // false: a solve ended off the finite numbers; the curve was left at zero current
     };
 
     ClipperCurveBank();
@@ -38,7 +38,7 @@ public:
     template <class Diode>
     SolveResult solveClipperPoint(double p, double K, const Diode& diode);
 
-    // Curve d for port response K. The solver's slope carries over from the curve built before.
+    // Curve d (0..64) for port response K. The solver's slope carries over from the curve built before.
     template <class Diode>
     CurveReport buildCurve(int d, double K, const Diode& diode);
 
@@ -68,7 +68,7 @@ public:
     double tolerance = 4e-5;     // V, residual that ends a solve
 
 private:
-    void fitCurve(int d, const std::array<double, pointCount>& y);
+    void fitCurve(int d, const std::array<double, pointCount>& y, bool finite);
 
     std::array<Curve, curveCount> curves;
     std::array<double, curveCount> lowSlope{};
@@ -117,6 +117,8 @@ ClipperCurveBank::SolveResult ClipperCurveBank::solveClipperPoint(double p, doub
 
 template <class Diode>
 ClipperCurveBank::CurveReport ClipperCurveBank::buildCurve(int d, double K, const Diode& diode) {
+    if (d < 0 || d >= curveCount)
+        return {0, 0, false};  // no such drive position: nothing to build
     solverVoltage = 0.0;
     solverCurrent = 0.0;
     const Parameters& u = curveParameters();
@@ -128,9 +130,9 @@ ClipperCurveBank::CurveReport ClipperCurveBank::buildCurve(int d, double K, cons
         if (!s.converged)
             ++rep.unconvergedPoints;
         y[j] = solverCurrent * 10000.0;
-        rep.finite = rep.finite && std::isfinite(y[j]);
+        rep.finite = rep.finite && std::isfinite(y[j]) && std::isfinite(solverVoltage);
     }
     reports[d] = rep;
-    fitCurve(d, y);
+    fitCurve(d, y, rep.finite);
     return rep;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A value and its derivative with respect to one variable, so that one evaluation of the diode law gives
+// A value and its derivative in one variable, so that one evaluation of the diode law gives
 // the current and the slope its Newton solve needs. Plain value type; nothing here allocates.
 #include <cmath>
 

@@ -2,7 +2,6 @@
 // The pedal's input buffer (an NPN emitter follower between a 20 nF and a 1 uF capacitor) as a discretised
 // nodal state-space model. The transistor's two port currents are supplied from outside (NNetModelExtreme).
 #include "ModelTraits.h"
-#include "SolverTraitsN.h"
 
 #include <Eigen/Dense>
 #include <array>
@@ -18,7 +17,7 @@ public:
     static constexpr int M = ST::inputs;
     static constexpr int P = ST::ports;
     static constexpr int O = ST::outputs;
-    static constexpr int R = ST::nodalRows;
+    static constexpr int R = ST::nodes;
     static_assert(MT::inputs == M, "model and solver traits disagree on the input count");
     static_assert(ST::portDimension == P, "one voltage per port");
 
@@ -71,8 +70,7 @@ public:
     }
 
     void deriveStateSpace(const NodePairs& states, const NodePairs& ports, const OutputPairs& outputs) {
-        using Reduced = Eigen::Matrix<Scalar, R - 1, R - 1>;
-        Reduced S = nodalMatrix.template bottomRightCorner<R - 1, R - 1>().partialPivLu().inverse();
+        typename ST::ReducedNodalMatrix S = nodalMatrix.template bottomRightCorner<R - 1, R - 1>().partialPivLu().inverse();
         flushTiny(S);
         Mat<R, N> Xx = Mat<R, N>::Zero();
         Mat<R, M> Xu = Mat<R, M>::Zero();
@@ -128,28 +126,28 @@ public:
     }
 
     // Per-sample quantities: p = G x + H u, i from p (outside), y = D x + E u + F i, x <- A x + B u + C i.
-    Mat<P, 1> portPrediction;
-    Mat<N, 1> stateVector;
-    Mat<M, 1> inputVector;
+    typename ST::PredictionVector portPrediction;
+    typename ST::StateVector stateVector;
+    typename ST::InputVector inputVector;
     Scalar outputValue = 0;
-    Mat<P, 1> portCurrents;
+    typename ST::PortVector portCurrents;
 
-    Mat<N, N> A;
-    Mat<N, M> B;
-    Mat<N, P> C;
-    Mat<O, N> D;
-    Mat<O, M> E;
-    Mat<O, P> F;
-    Mat<P, N> G;
-    Mat<P, M> H;
+    typename ST::MatrixA A;
+    typename ST::MatrixB B;
+    typename ST::MatrixC C;
+    typename ST::MatrixD D;
+    typename ST::MatrixE E;
+    typename ST::MatrixF F;
+    typename ST::MatrixG G;
+    typename ST::MatrixH H;
     // Port voltages from port currents (v = p + K i); not used per sample, the record generator needs it.
-    Mat<P, P> K;
+    typename ST::MatrixK K;
 
     double sampleRate;
-    Eigen::Matrix<Scalar, R, R> nodalMatrix;
-    Mat<R, N> stateIncidence;
-    Mat<R, M> inputIncidence;
-    Mat<R, P> portIncidence;
+    typename ST::NodalMatrix nodalMatrix;
+    typename ST::StateIncidence stateIncidence;
+    typename ST::InputIncidence inputIncidence;
+    typename ST::PortIncidence portIncidence;
     Mat<N, N> companionGain;
 
     double rEmitter = 10000.0;

@@ -50,6 +50,37 @@ public:
         return down.takeOutput();
     }
 
+    // Two channels side by side: the same work as a tick of each, interleaved so the two independent
+    // chains of state updates overlap in the processor's pipeline.
+    static void stepBlockPair(ProcessorST& a, ProcessorST& b, double& x0, double& x1)
+    {
+        const double y0 = a.stepBlock(x0);
+        const double y1 = b.stepBlock(x1);
+        x0 = y0;
+        x1 = y1;
+    }
+
+    template <int L>
+    static void oversampledTickPair(ProcessorST& a, ProcessorST& b, double& x0, double& x1)
+    {
+        auto& upA = a.template upsampler<L>();
+        auto& upB = b.template upsampler<L>();
+        auto& downA = a.template downsampler<L>();
+        auto& downB = b.template downsampler<L>();
+        upA.pushInput(x0);
+        upB.pushInput(x1);
+        for (int p = 0; p < L; ++p) {
+            const double s0 = upA.nextSubSample();
+            const double s1 = upB.nextSubSample();
+            const double y0 = a.stepBlock(s0);
+            const double y1 = b.stepBlock(s1);
+            downA.pushSubSample(y0);
+            downB.pushSubSample(y1);
+        }
+        x0 = downA.takeOutput();
+        x1 = downB.takeOutput();
+    }
+
     // true: the pedal chain runs; false: the pass-through. Takes effect from the next sample.
     void selectBlock(bool on)
     {
@@ -59,11 +90,12 @@ public:
 
     bool pedalSelected() const { return currentBlock.load(std::memory_order_acquire) == &pedal; }
 
-    // Brings both stages to the model rate; equal (or NaN) rates change nothing.
+    // Brings both stages to the model rate; an equal or NaN new rate changes nothing (a stage built at
+    // a NaN rate is rebuilt by the first real one).
     void setSampleRate(double rate)
     {
         auto& in = inputStage();
-        if (!(std::isnan(rate) || std::isnan(in.sampleRate) || rate == in.sampleRate)) {
+        if (!(std::isnan(rate) || rate == in.sampleRate)) {
             in.sampleRate = rate;
             in.buildNodalMatrix();
             in.resetToOperatingPoint();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include <Eigen/Eigenvalues>
 
@@ -28,7 +29,7 @@ ClippingStage preparedStage(double rate, unsigned int index = 1072) {
     return stage;
 }
 
-double spectralRadius(const Eigen::Matrix<double, 5, 5>& a) {
+double largestEigenMagnitude(const Eigen::Matrix<double, 5, 5>& a) {
     return Eigen::EigenSolver<Eigen::Matrix<double, 5, 5>>(a, false).eigenvalues().cwiseAbs().maxCoeff();
 }
 
@@ -175,19 +176,18 @@ TEST(ClippingStageMatrices, PortSideDependsOnlyOnDriveAndRate) {
 }
 
 TEST(ClippingStageMatrices, StateMatrixIsStableOnAKnobGrid) {
-    for (double rate : {88200.0, 384000.0}) {
+    // Below 1 everywhere, and under 0.9997 at the six model rates: a constant input settles.
+    for (double rate : modelRates) {
         ClippingStage stage(rate);
+        double worst = 0.0;
         for (unsigned int d = 0; d <= 64; d += 8)
             for (unsigned int t = 0; t <= 64; t += 8)
                 for (unsigned int l = 0; l <= 64; l += 16) {
-                    const double rho = spectralRadius(stage.makeKnobSet(knob(d, t, l)).A);
-                    EXPECT_LT(rho, 1.0) << rate << " Hz, knobs " << d << " " << t << " " << l;
+                    const double rho = largestEigenMagnitude(stage.makeKnobSet(knob(d, t, l)).A);
+                    EXPECT_LT(rho, 0.9997) << rate << " Hz, knobs " << d << " " << t << " " << l;
+                    worst = std::max(worst, rho);
                 }
-    }
-    for (double rate : modelRates) {
-        ClippingStage stage(rate);
-        for (unsigned int index : {0u, 1072u, knob(32, 32, 32), 274624u, knob(64, 0, 64), knob(0, 64, 0)})
-            EXPECT_LT(spectralRadius(stage.makeKnobSet(index).A), 0.9997) << rate << " Hz, index " << index;
+        EXPECT_GT(worst, 0.99) << rate << " Hz";  // the grid reaches the slow filter poles
     }
 }
 
@@ -313,6 +313,27 @@ TEST(ClippingStageHandOff, SetBuiltAsideEqualsTheInPlaceBuildAndLeavesTheStageAl
     ClippingStage other(88200.0);
     EXPECT_FALSE(stage.applyKnobSet(other.makeKnobSet(0)));
     EXPECT_EQ(21u, stage.curveIndex());
+}
+
+// The configuring thread builds sets while the audio thread runs samples: building touches nothing the
+// sample step reads or writes (ThreadSanitizer checks this run), and the sets it builds are complete.
+TEST(ClippingStageHandOff, BuildingASideRacesWithNothingOnTheAudioThread) {
+    ClippingStage stage = preparedStage(176400.0);
+    const ClippingStage::KnobSet expected = preparedStage(176400.0).makeKnobSet(knob(60, 3, 17));
+    bool allComplete = true;
+    std::thread configuring([&] {
+        for (unsigned int k = 0; k < 200; ++k) {
+            const auto set = stage.makeKnobSet(knob(k % 65, (k * 7) % 65, (k * 13) % 65));
+            allComplete = allComplete && set.pots.knobIndex == knob(k % 65, (k * 7) % 65, (k * 13) % 65);
+        }
+        allComplete = allComplete && stage.makeKnobSet(knob(60, 3, 17)).A == expected.A;
+    });
+    double sink = 0.0;
+    for (int n = 0; n < 200000; ++n)
+        sink += stage.processSample(0.6 * std::sin(0.003 * n));
+    configuring.join();
+    EXPECT_TRUE(allComplete);
+    EXPECT_TRUE(std::isfinite(sink));
 }
 
 TEST(ClippingStageFaults, NonFiniteInputDoesNotPoisonLaterOutput) {

@@ -8,7 +8,7 @@ namespace {
 
 using namespace react;
 
-TEST(Allocation, RepeatedTurnsOnAnExistingGraphAllocateNothing) {
+TEST(GraphAllocation, RepeatedTurnsOnAnExistingGraphAllocateNothing) {
     test::ProgramShapedGraph g;
     auto& im = InputManager<D>::Instance();
     for (unsigned int step = 0; step < 3; ++step) {

@@ -30,7 +30,7 @@ void RunTurnsUntil(std::chrono::steady_clock::time_point end, std::atomic<int>& 
     }
 }
 
-TEST(Concurrency, TwoGraphsOnTwoThreadsStayCorrect) {
+TEST(GraphConcurrency, TwoGraphsOnTwoThreadsStayCorrect) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     std::atomic<int> failures{0};
     std::atomic<long> turns{0};

@@ -26,7 +26,7 @@ struct Farewell {
     std::string name;
 };
 
-TEST(Destruction, DerivedSignalOwnsItsDependenciesAndReleasesThemInDeclaredOrder) {
+TEST(NodeDestruction, DerivedSignalOwnsItsDependenciesAndReleasesThemInDeclaredOrder) {
     std::vector<std::string> gone;
     int calls = 0;
     auto x = CreateVar(1u);
@@ -50,7 +50,7 @@ TEST(Destruction, DerivedSignalOwnsItsDependenciesAndReleasesThemInDeclaredOrder
     EXPECT_EQ(x.NodePtr().use_count(), 1);
 }
 
-TEST(Destruction, ReleasedDerivedSignalIsNoLongerScheduled) {
+TEST(NodeDestruction, ReleasedDerivedSignalIsNoLongerScheduled) {
     auto x = CreateVar(1u);
     int runs = 0;
     auto keep = CreateSignal(x, [](unsigned int v) { return v; });
@@ -62,7 +62,7 @@ TEST(Destruction, ReleasedDerivedSignalIsNoLongerScheduled) {
     EXPECT_EQ(keep.Value(), 2u);
 }
 
-TEST(Destruction, EventSourceDeletesItsObserversInTheOrderTheyWereAdded) {
+TEST(NodeDestruction, EventSourceDeletesItsObserversInTheOrderTheyWereAdded) {
     std::vector<std::string> gone;
     auto source = CreateEventSource();
     AddObserver(source, [f = Farewell(&gone, "first")](double) {});
@@ -71,7 +71,7 @@ TEST(Destruction, EventSourceDeletesItsObserversInTheOrderTheyWereAdded) {
     EXPECT_EQ(gone, (std::vector<std::string>{"first", "second"}));
 }
 
-TEST(Destruction, ObserverHandleKeepsItsSubjectAndSoItsObserverAlive) {
+TEST(NodeDestruction, ObserverHandleKeepsItsSubjectAndSoItsObserverAlive) {
     std::vector<std::string> gone;
     auto source = CreateEventSource();
     std::weak_ptr<impl::EventSourceNode<D, double>> watch = source.NodePtr();
@@ -84,7 +84,7 @@ TEST(Destruction, ObserverHandleKeepsItsSubjectAndSoItsObserverAlive) {
     EXPECT_EQ(gone, (std::vector<std::string>{"observer"}));
 }
 
-TEST(Destruction, HolderReleasingInReverseOrderLeavesNothingAttached) {
+TEST(NodeDestruction, HolderReleasingInReverseOrderLeavesNothingAttached) {
     auto x = CreateVar(0.0);
     auto y = CreateVar(0u);
     std::weak_ptr<impl::SignalNode<D, double>> wx = x.NodePtr();

@@ -14,7 +14,7 @@ using react::impl::EngineInstance;
 using react::impl::toposort::SeqTurn;
 using react::test::TestNode;
 
-TEST(Engine, AttachRaisesLevelAboveEveryParentWhateverTheOrder) {
+TEST(ToposortEngine, AttachRaisesLevelAboveEveryParentWhateverTheOrder) {
     TestNode p0("p0", 0), p1("p1", 1), x("x", 0), y("y", 0);
     auto& engine = EngineInstance();
     engine.AttachNode(x, p0);
@@ -30,7 +30,7 @@ TEST(Engine, AttachRaisesLevelAboveEveryParentWhateverTheOrder) {
     EXPECT_EQ(p1.successors, (std::vector<impl::toposort::SeqNode*>{&x, &y, &high}));
 }
 
-TEST(Engine, DetachRemovesOnlyTheFirstOccurrence) {
+TEST(ToposortEngine, DetachRemovesOnlyTheFirstOccurrence) {
     TestNode parent("p", 0), a("a", 1), b("b", 1), stranger("s", 1);
     auto& engine = EngineInstance();
     engine.AttachNode(a, parent);
@@ -42,7 +42,7 @@ TEST(Engine, DetachRemovesOnlyTheFirstOccurrence) {
     EXPECT_EQ(parent.successors, (std::vector<impl::toposort::SeqNode*>{&b, &a}));
 }
 
-TEST(Engine, SharedSuccessorIsQueuedOnceAndTicksOnceAfterLowerLevels) {
+TEST(ToposortEngine, SharedSuccessorIsQueuedOnceAndTicksOnceAfterLowerLevels) {
     std::vector<std::string> log;
     TestNode in1("in1", 0), in2("in2", 0);
     TestNode shared("shared", 0, &log), low("low", 0, &log), top("top", 0, &log);
@@ -66,14 +66,14 @@ TEST(Engine, SharedSuccessorIsQueuedOnceAndTicksOnceAfterLowerLevels) {
     EXPECT_EQ(engine.Queue().MinLevel(), std::numeric_limits<std::int32_t>::max());
 }
 
-TEST(Engine, PropagationWithNothingQueuedTicksNothing) {
+TEST(ToposortEngine, PropagationWithNothingQueuedTicksNothing) {
     SeqTurn turn(0);
     EngineInstance().RunPropagation(turn);
     EXPECT_TRUE(EngineInstance().Queue().Batch().empty());
     EXPECT_EQ(EngineInstance().Queue().MinLevel(), std::numeric_limits<std::int32_t>::max());
 }
 
-TEST(Engine, ChangingEveryInputTicksInTheProgramGraphOrder) {
+TEST(ToposortEngine, ChangingEveryInputTicksInTheProgramGraphOrder) {
     test::ProgramShapedGraph g;
     EXPECT_EQ(g.log.Names(),
               (std::vector<std::string>{"rateSetup", "processingMode", "stomp", "knobIndex"})); // creation
@@ -89,7 +89,7 @@ TEST(Engine, ChangingEveryInputTicksInTheProgramGraphOrder) {
     EXPECT_DOUBLE_EQ(g.outputLevel, 0.25);
 }
 
-TEST(Engine, LevelsFollowDependencies) {
+TEST(ToposortEngine, LevelsFollowDependencies) {
     test::ProgramShapedGraph g;
     EXPECT_EQ(g.channelCountVar.Node()->level, 0);
     EXPECT_EQ(g.rateSetupSignal.Node()->level, 1);

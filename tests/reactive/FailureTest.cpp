@@ -33,7 +33,7 @@ void ExpectCleanState() {
     EXPECT_TRUE(impl::EngineInstance().Queue().Entries().empty());
 }
 
-TEST(Failure, ThrowingCreateSignalLeavesNothingAttached) {
+TEST(GraphFailure, ThrowingCreateSignalLeavesNothingAttached) {
     auto x = CreateVar(1u);
     auto y = CreateSignal(x, [](unsigned int v) { return v * 2; });
     const long xOwners = x.NodePtr().use_count();
@@ -55,7 +55,7 @@ TEST(Failure, ThrowingCreateSignalLeavesNothingAttached) {
     ExpectCleanState();
 }
 
-struct MidTurn : ::testing::Test {
+struct ThrowingNode : ::testing::Test {
     VarHandle<unsigned int> x = CreateVar(0u);
     std::vector<unsigned int> seen;
     SignalHandle<unsigned int> fragile = CreateSignal(x, [this](unsigned int v) {
@@ -70,7 +70,7 @@ struct MidTurn : ::testing::Test {
     SignalHandle<unsigned int> above = CreateSignal(fragile, sibling, [](unsigned int a, unsigned int b) { return a + b; });
 };
 
-TEST_F(MidTurn, ThrowingNodeInATurnLeavesTheGraphUsable) {
+TEST_F(ThrowingNode, ThrowingNodeInATurnLeavesTheGraphUsable) {
     EXPECT_THROW(Inputs().SubmitInput(x, 13u), std::runtime_error);
     EXPECT_FALSE(sibling.Node()->queued); // it was still waiting in the batch
     ExpectCleanState();
@@ -80,7 +80,7 @@ TEST_F(MidTurn, ThrowingNodeInATurnLeavesTheGraphUsable) {
     EXPECT_EQ(above.Value(), 28u);
 }
 
-TEST_F(MidTurn, ThrowingNodeInATransactionLeavesTheGraphUsable) {
+TEST_F(ThrowingNode, ThrowingNodeInATransactionLeavesTheGraphUsable) {
     auto y = CreateVar(0u);
     EXPECT_THROW(Inputs().RunTransaction([&] {
         Inputs().SubmitInput(x, 13u);
@@ -93,7 +93,7 @@ TEST_F(MidTurn, ThrowingNodeInATransactionLeavesTheGraphUsable) {
     EXPECT_EQ(above.Value(), 4u);
 }
 
-TEST(Failure, ThrowingTransactionFunctionDiscardsWhatItRecorded) {
+TEST(GraphFailure, ThrowingTransactionFunctionDiscardsWhatItRecorded) {
     auto x = CreateVar(1u);
     auto source = CreateEventSource();
     std::vector<double> events;
@@ -116,7 +116,7 @@ TEST(Failure, ThrowingTransactionFunctionDiscardsWhatItRecorded) {
     EXPECT_EQ(x.Value(), 3u);
 }
 
-TEST(Failure, NodeFunctionThatSetsAnInputIsRefused) {
+TEST(GraphFailure, NodeFunctionThatSetsAnInputIsRefused) {
     auto x = CreateVar(0u);
     auto other = CreateVar(0u);
     auto meddler = CreateSignal(x, [&](unsigned int v) {
@@ -132,7 +132,7 @@ TEST(Failure, NodeFunctionThatSetsAnInputIsRefused) {
     EXPECT_EQ(plain.Value(), 4u);
 }
 
-TEST(Failure, EmptyHandleIsRejected) {
+TEST(GraphFailure, EmptyHandleIsRejected) {
     VarHandle<unsigned int> none;
     EXPECT_THROW(Inputs().SubmitInput(none, 1u), std::invalid_argument);
     ExpectCleanState();

@@ -15,7 +15,7 @@ using namespace react;
 InputManager<D>& Inputs() { return InputManager<D>::Instance(); }
 
 // Three inputs with one derived signal over all of them that counts its runs.
-struct Triple : ::testing::Test {
+struct TransactionOfThree : ::testing::Test {
     VarHandle<unsigned int> a = CreateVar(1u);
     VarHandle<unsigned int> b = CreateVar(2u);
     VarHandle<unsigned int> c = CreateVar(3u);
@@ -27,7 +27,7 @@ struct Triple : ::testing::Test {
     void SetUp() override { runs = 0; }
 };
 
-TEST_F(Triple, ThreeChangedInputsPropagateOnce) {
+TEST_F(TransactionOfThree, ThreeChangedInputsPropagateOnce) {
     Inputs().RunTransaction([&] {
         Inputs().SubmitInput(a, 10u);
         Inputs().SubmitInput(b, 20u);
@@ -39,7 +39,7 @@ TEST_F(Triple, ThreeChangedInputsPropagateOnce) {
     EXPECT_EQ(sum.Value(), 60u);
 }
 
-TEST_F(Triple, OnlyTheLastOfThreeChangedStillCommitsAllAndPropagatesOnce) {
+TEST_F(TransactionOfThree, OnlyTheLastOfThreeChangedStillCommitsAllAndPropagatesOnce) {
     Inputs().RunTransaction([&] {
         Inputs().SubmitInput(a, 1u);
         Inputs().SubmitInput(b, 2u);
@@ -51,7 +51,7 @@ TEST_F(Triple, OnlyTheLastOfThreeChangedStillCommitsAllAndPropagatesOnce) {
     EXPECT_EQ(Inputs().PendingInputCount(), 0u);
 }
 
-TEST_F(Triple, ValueSetTwiceTakesTheLaterOnce) {
+TEST_F(TransactionOfThree, ValueSetTwiceTakesTheLaterOnce) {
     Inputs().RunTransaction([&] {
         Inputs().SubmitInput(a, 5u);
         Inputs().SubmitInput(a, 6u);
@@ -61,7 +61,7 @@ TEST_F(Triple, ValueSetTwiceTakesTheLaterOnce) {
     EXPECT_EQ(sum.Value(), 11u);
 }
 
-TEST_F(Triple, ValueSetAndSetBackPropagatesNothing) {
+TEST_F(TransactionOfThree, ValueSetAndSetBackPropagatesNothing) {
     Inputs().RunTransaction([&] {
         Inputs().SubmitInput(a, 5u);
         Inputs().SubmitInput(a, 1u);
@@ -70,14 +70,14 @@ TEST_F(Triple, ValueSetAndSetBackPropagatesNothing) {
     EXPECT_EQ(a.Value(), 1u);
 }
 
-TEST_F(Triple, OutsideATransactionEachInputIsATurnOfItsOwn) {
+TEST_F(TransactionOfThree, OutsideATransactionEachInputIsATurnOfItsOwn) {
     Inputs().SubmitInput(a, 5u);
     Inputs().SubmitInput(b, 5u);
     Inputs().SubmitInput(c, 3u); // unchanged
     EXPECT_EQ(runs, 2);
 }
 
-TEST_F(Triple, NestedTransactionCommitsTheOuterInputsAndLeavesTheRestToTurnsOfTheirOwn) {
+TEST_F(TransactionOfThree, NestedTransactionCommitsTheOuterInputsAndLeavesTheRestToTurnsOfTheirOwn) {
     std::vector<unsigned int> sums;
     auto record = CreateSignal(sum, [&](unsigned int s) {
         sums.push_back(s);
@@ -96,7 +96,7 @@ TEST_F(Triple, NestedTransactionCommitsTheOuterInputsAndLeavesTheRestToTurnsOfTh
     EXPECT_EQ(runs, 2);
 }
 
-TEST(Transactions, EventsAndVariablesTogetherMakeOneTurn) {
+TEST(InputTransactions, EventsAndVariablesTogetherMakeOneTurn) {
     auto source = CreateEventSource();
     auto level = CreateVar(0u);
     std::vector<std::string> log;
@@ -115,7 +115,7 @@ TEST(Transactions, EventsAndVariablesTogetherMakeOneTurn) {
     EXPECT_TRUE(source.Node()->delivered);
 }
 
-TEST(Transactions, EmptyTransactionPropagatesNothingButUsesATurnId) {
+TEST(InputTransactions, EmptyTransactionPropagatesNothingButUsesATurnId) {
     auto& im = Inputs();
     const std::int32_t before = im.TurnCounterForTesting();
     im.RunTransaction([] {});

@@ -56,7 +56,7 @@ TEST_P(LevelQueueTakes, BatchesComeOutInPartitionOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Examples, LevelQueueTakes,
+    LevelQueueExamples, LevelQueueTakes,
     ::testing::Values(
         QueueCase{"mixed", {{"A", 1}, {"B", 2}, {"C", 1}, {"D", 2}, {"E", 1}}, {{"C", "A", "E"}, {"D", "B"}}},
         QueueCase{"one_level_keeps_queue_order", {{"A", 3}, {"B", 3}, {"C", 3}}, {{"A", "B", "C"}}},

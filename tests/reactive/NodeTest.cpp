@@ -19,7 +19,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 
 InputManager<D>& Inputs() { return InputManager<D>::Instance(); }
 
-TEST(Nodes, CreateSignalEvaluatesOnceAtOnceAndEveryTickAfterwards) {
+TEST(ReactiveNodes, CreateSignalEvaluatesOnceAtOnceAndEveryTickAfterwards) {
     auto a = CreateVar(1u);
     auto b = CreateVar(2u);
     int calls = 0;
@@ -34,7 +34,7 @@ TEST(Nodes, CreateSignalEvaluatesOnceAtOnceAndEveryTickAfterwards) {
     EXPECT_EQ(sum.Value(), 7u);
 }
 
-TEST(Nodes, UnchangedDerivedValueRunsItsFunctionButPassesNothingOn) {
+TEST(ReactiveNodes, UnchangedDerivedValueRunsItsFunctionButPassesNothingOn) {
     auto x = CreateVar(3u);
     int parityRuns = 0, downstreamRuns = 0;
     auto parity = CreateSignal(x, [&](unsigned int v) {
@@ -54,7 +54,7 @@ TEST(Nodes, UnchangedDerivedValueRunsItsFunctionButPassesNothingOn) {
     EXPECT_EQ(downstream.Value(), 0u);
 }
 
-TEST(Nodes, AnotherChangedDependencyStillTicksTheSharedSuccessor) {
+TEST(ReactiveNodes, AnotherChangedDependencyStillTicksTheSharedSuccessor) {
     auto x = CreateVar(1u);
     auto y = CreateVar(1u);
     auto constant = CreateSignal(x, [](unsigned int) { return 0u; });
@@ -108,7 +108,7 @@ TEST_P(DoubleEquality, VariableAndDerivedSignalAgree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, DoubleEquality,
+INSTANTIATE_TEST_SUITE_P(EqualityRules, DoubleEquality,
                          ::testing::Values(DoubleCase{"new_value", 1.0, 2.0, true, 2.0},
                                            DoubleCase{"same_value", 1.0, 1.0, false, 1.0},
                                            DoubleCase{"negative_zero", 0.0, -0.0, false, 0.0},
@@ -145,7 +145,7 @@ TEST_P(RateSetupEquality, ComparesElementByElement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, RateSetupEquality,
+    EqualityRules, RateSetupEquality,
     ::testing::Values(RateSetupCase{"same", {44100.0, 2u, 1u}, false, {44100.0, 2u, 1u}},
                       RateSetupCase{"rate", {48000.0, 2u, 1u}, true, {48000.0, 2u, 1u}},
                       RateSetupCase{"ratio", {44100.0, 4u, 1u}, true, {44100.0, 4u, 1u}},
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RateSetupCase{"nan_rate_and_ratio", {nan, 4u, 1u}, true, {nan, 4u, 1u}}),
     [](const auto& info) { return std::string(info.param.title); });
 
-TEST(Nodes, IntegerAndBoolInputsOfEqualValueDoNotPropagate) {
+TEST(ReactiveNodes, IntegerAndBoolInputsOfEqualValueDoNotPropagate) {
     auto u = CreateVar(7u);
     auto b = CreateVar(true);
     int runs = 0;
@@ -166,7 +166,7 @@ TEST(Nodes, IntegerAndBoolInputsOfEqualValueDoNotPropagate) {
     EXPECT_EQ(runs, 2);
 }
 
-TEST(Nodes, ReportTheirKindAndLevels) {
+TEST(ReactiveNodes, ReportTheirKindAndLevels) {
     auto var = CreateVar(0.0);
     auto source = CreateEventSource();
     auto one = CreateSignal(var, [](double v) { return v; });
@@ -192,7 +192,7 @@ TEST(Nodes, ReportTheirKindAndLevels) {
     EXPECT_EQ(observer.Node()->level, 1);
 }
 
-TEST(Nodes, SameDependencyTwiceIsListedTwiceTicksOnceAndLeavesCompletely) {
+TEST(ReactiveNodes, SameDependencyTwiceIsListedTwiceTicksOnceAndLeavesCompletely) {
     auto x = CreateVar(1u);
     int runs = 0;
     {
@@ -210,7 +210,7 @@ TEST(Nodes, SameDependencyTwiceIsListedTwiceTicksOnceAndLeavesCompletely) {
     EXPECT_EQ(runs, 2);
 }
 
-TEST(Observers, TwoEventsInOneTurnReachEachObserverInOneTickInEmitOrder) {
+TEST(EventObservers, TwoEventsInOneTurnReachEachObserverInOneTickInEmitOrder) {
     auto source = CreateEventSource();
     std::vector<std::string> log;
     auto first = AddObserver(source, [&](double v) { log.push_back("first " + std::to_string(int(v))); });
@@ -223,7 +223,7 @@ TEST(Observers, TwoEventsInOneTurnReachEachObserverInOneTickInEmitOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"first 1", "first 2", "second 1", "second 2"}));
 }
 
-TEST(Observers, SeeOnlyTheEventsOfTheLatestTurnAndEveryEventEvenIfRepeated) {
+TEST(EventObservers, SeeOnlyTheEventsOfTheLatestTurnAndEveryEventEvenIfRepeated) {
     auto source = CreateEventSource();
     std::vector<double> seen;
     auto observer = AddObserver(source, [&](double v) { seen.push_back(v); });
@@ -235,7 +235,7 @@ TEST(Observers, SeeOnlyTheEventsOfTheLatestTurnAndEveryEventEvenIfRepeated) {
     EXPECT_TRUE(source.Node()->delivered);
 }
 
-TEST(Observers, ReleasedHandleLeavesTheObserverWorking) {
+TEST(EventObservers, ReleasedHandleLeavesTheObserverWorking) {
     auto source = CreateEventSource();
     int calls = 0;
     AddObserver(source, [&](double) { ++calls; });
@@ -244,7 +244,7 @@ TEST(Observers, ReleasedHandleLeavesTheObserverWorking) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST(Observers, DetachedObserverIsGoneAndTheOthersKeepWorking) {
+TEST(EventObservers, DetachedObserverIsGoneAndTheOthersKeepWorking) {
     auto source = CreateEventSource();
     std::vector<std::string> log;
     auto leaving = AddObserver(source, [&](double) { log.push_back("leaving"); });
