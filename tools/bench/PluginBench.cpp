@@ -16,8 +16,10 @@ void wholePlugin(benchmark::State& state)
     static vsthost::VstLibrary library(BH_PLUGIN_PATH);
     vsthost::VstPlugin plugin(library);
     plugin.setParameterText(3, "40");                         // drive
-    plugin.setParameterText(6, state.range(0) ? "1" : "0");   // quality
+    plugin.setParameterText(6, state.range(0) == 1 ? "1" : "0"); // quality
     plugin.setParameterText(7, "Stereo");
+    if (state.range(0) == 2)
+        plugin.setParameterText(2, "Off");
     plugin.setLayout(2, 2);
     plugin.start(rate, block);
 
@@ -42,10 +44,12 @@ void wholePlugin(benchmark::State& state)
     state.counters["x_realtime"] = benchmark::Counter(framesDone / rate, benchmark::Counter::kIsRate);
     state.counters["ns_per_frame"] =
         benchmark::Counter(framesDone, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel(state.range(0) ? "stereo 44.1 kHz, quality on" : "stereo 44.1 kHz, quality off");
+    const char* labels[] = {"stereo 44.1 kHz, quality off", "stereo 44.1 kHz, quality on",
+                            "stereo 44.1 kHz, foot switch off: the wrapper and the gate alone"};
+    state.SetLabel(labels[state.range(0)]);
 }
 
 } // namespace
 
-BENCHMARK(wholePlugin)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(wholePlugin)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
