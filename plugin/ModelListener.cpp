@@ -44,9 +44,12 @@ void Processor::ModelListener::parameterChanged(const juce::String&, float v)
 
 void Processor::switchChanged()
 {
-    const auto routing = deriveRouting();
+    // The routing is derived under the callback lock too, so a preparation on another thread cannot
+    // change the channel totals halfway through.
+    ChannelRouting routing;
     {
         const juce::ScopedLock audioLock(getCallbackLock());
+        routing = deriveRouting();
         if (suspensions++ == 0)
             suspendProcessing(true);
         applyRouting(routing);
