@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -45,6 +47,19 @@ TEST(Vst2Plugin, HostSeesTheIdentity)
     EXPECT_EQ(p.vendor(), "Halvorn");
     EXPECT_EQ(p.vendorVersion(), 120);
     EXPECT_EQ(p.category(), 1);
+}
+
+TEST(Vst2Plugin, BothEntryPointsCreateThePlugInAndNothingElseIsExported)
+{
+    VstLibrary viaMain(BH_PLUGIN_PATH, "main");
+    VstPlugin p(viaMain);
+    EXPECT_EQ(p.effectName(), "Brine Hammer 1.2");
+    void* handle = dlopen(BH_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_NE(dlsym(handle, "VSTPluginMain"), nullptr);
+    EXPECT_NE(dlsym(handle, "main"), nullptr);
+    EXPECT_EQ(dlsym(handle, "createPluginFilter"), nullptr);
+    dlclose(handle);
 }
 
 TEST(Vst2Plugin, ParametersShowTheirNamesAndTexts)

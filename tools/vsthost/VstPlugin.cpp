@@ -19,14 +19,15 @@ intptr_t hostCallback(AEffect*, int opcode, int, intptr_t, void* const, float)
 }
 } // namespace
 
-VstLibrary::VstLibrary(const std::string& path)
+VstLibrary::VstLibrary(const std::string& path, const std::string& entryPoint)
 {
     handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
         throw std::runtime_error(std::string("cannot load ") + path + ": " + dlerror());
-    entry = reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(handle, "VSTPluginMain"));
+    using Entry = AEffect* (*)(audioMasterCallback);
+    entry = reinterpret_cast<Entry>(dlsym(handle, entryPoint.c_str()));
     if (entry == nullptr)
-        entry = reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(handle, "main"));
+        entry = reinterpret_cast<Entry>(dlsym(handle, entryPoint == "main" ? "VSTPluginMain" : "main"));
     if (entry == nullptr) {
         dlclose(handle);
         throw std::runtime_error(path + " exports neither VSTPluginMain nor main");

@@ -12,7 +12,8 @@ namespace vsthost {
 // The shared library; several instances may be made from one library.
 class VstLibrary {
 public:
-    explicit VstLibrary(const std::string& path); // throws std::runtime_error
+    // Uses the named entry point, or the other one of VSTPluginMain and main when it is missing.
+    explicit VstLibrary(const std::string& path, const std::string& entryPoint = "VSTPluginMain"); // throws std::runtime_error
     ~VstLibrary();
     VstLibrary(const VstLibrary&) = delete;
     VstLibrary& operator=(const VstLibrary&) = delete;
