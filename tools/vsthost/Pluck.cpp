@@ -21,14 +21,19 @@ const Note phrase[] = {
     {2.70, 82.41, 1.8},  {2.72, 123.47, 1.8}, {2.74, 164.81, 1.8},
 };
 
-// Adds one plucked string: a burst of noise one period long feeds a loop that delays by one period and
-// averages neighbouring samples (the string's loss); a first-order allpass in the loop tunes it between
-// whole samples, and the loop gain sets the decay.
-void pluck(std::vector<float>& out, double rate, const Note& note, uint32_t& seed)
+} // namespace
+
+// The loop delays by one period and averages neighbouring samples (the string's loss); a first-order
+// allpass in the loop tunes it between whole samples, and the loop gain sets the decay.
+void addPluckedString(std::vector<float>& out, double rate, double start, double frequency, double decay,
+                      uint32_t& seed)
 {
+    const Note note{start, frequency, decay};
     const double period = rate / note.frequency;
     const int n = static_cast<int>(period - 0.5 - 1e-9); // the averager adds half a sample
     const double d = period - 0.5 - n;                  // fractional rest, in (0, 1]
+    if (n < 1 || decay <= 0.0)
+        return; // above the Nyquist range of the loop, or no sound at all
     const double c = (1.0 - d) / (1.0 + d);
     const double gain = std::pow(10.0, -3.0 / (note.decay * note.frequency));
 
@@ -54,8 +59,6 @@ void pluck(std::vector<float>& out, double rate, const Note& note, uint32_t& see
         out[begin + i] += static_cast<float>(0.18 * y[at]);
     }
 }
-} // namespace
-
 Audio pluckedPhrase(double sampleRate, double seconds)
 {
     Audio audio;
@@ -63,7 +66,7 @@ Audio pluckedPhrase(double sampleRate, double seconds)
     audio.channels.assign(1, std::vector<float>(static_cast<size_t>(4.2 * sampleRate)));
     uint32_t seed = 20261212u;
     for (const auto& note : phrase)
-        pluck(audio.channels[0], sampleRate, note, seed);
+        addPluckedString(audio.channels[0], sampleRate, note.start, note.frequency, note.decay, seed);
     float peak = 0.0f;
     for (float v : audio.channels[0])
         peak = std::max(peak, std::abs(v));
