@@ -22,8 +22,6 @@ int modelChannels(ChannelRouting r)
     default: return 0;
     }
 }
-
-bool sameNumber(double a, double b) { return a == b; }
 } // namespace
 
 Processor::Processor()
@@ -38,30 +36,29 @@ Processor::Processor()
     // The tree lists the parameters in their own order; every value is its default, so nothing changes.
     parameters.replaceState(stateTree(juce::ValueTree(PluginStateBlock::rootType)));
 
-    using namespace ParameterTable;
-    parameters.addParameterListener(stompOn, &switchListener);
-    parameters.addParameterListener(stereoMode, &switchListener);
-    parameters.addParameterListener(quality, &switchListener);
-    parameters.addParameterListener(globalInLevel, &inputLevelListener);
-    parameters.addParameterListener(globalOutLevel, &outputLevelListener);
-    parameters.addParameterListener(stompDrive, &driveListener);
-    parameters.addParameterListener(stompTone, &toneListener);
-    parameters.addParameterListener(stompLevel, &levelListener);
+    for (const auto& [id, listener] : registrations())
+        parameters.addParameterListener(id, listener);
 }
 
 Processor::~Processor()
 {
     // The listeners die before the parameters: unregister them first, so that nothing that still sets a
     // parameter during teardown can call into a destroyed listener.
+    for (const auto& [id, listener] : registrations())
+        parameters.removeParameterListener(id, listener);
+}
+
+std::array<std::pair<const char*, Processor::ModelListener*>, 8> Processor::registrations()
+{
     using namespace ParameterTable;
-    parameters.removeParameterListener(stompOn, &switchListener);
-    parameters.removeParameterListener(stereoMode, &switchListener);
-    parameters.removeParameterListener(quality, &switchListener);
-    parameters.removeParameterListener(globalInLevel, &inputLevelListener);
-    parameters.removeParameterListener(globalOutLevel, &outputLevelListener);
-    parameters.removeParameterListener(stompDrive, &driveListener);
-    parameters.removeParameterListener(stompTone, &toneListener);
-    parameters.removeParameterListener(stompLevel, &levelListener);
+    return {{{stompOn, &switchListener},
+             {stereoMode, &switchListener},
+             {quality, &switchListener},
+             {globalInLevel, &inputLevelListener},
+             {globalOutLevel, &outputLevelListener},
+             {stompDrive, &driveListener},
+             {stompTone, &toneListener},
+             {stompLevel, &levelListener}}};
 }
 
 const juce::String Processor::getName() const { return "Brine Hammer 1.2"; }
@@ -90,7 +87,7 @@ void Processor::prepareToPlay(double sampleRate, int)
 
     const int ins = getTotalNumInputChannels();
     const int outs = getTotalNumOutputChannels();
-    const bool rateChanged = !sameNumber(sampleRate, lastSampleRate);
+    const bool rateChanged = sampleRate != lastSampleRate;
     bool rederived = false;
     ChannelRouting routing;
     if (outs != lastNumOutputChannels || ins != lastNumInputChannels || rateChanged) {

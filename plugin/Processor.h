@@ -6,8 +6,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
+#include <utility>
 
 namespace bh {
 
@@ -70,6 +72,8 @@ private:
     void applyRouting(ChannelRouting routing);
     void turnDone(Turn turn);
     juce::ValueTree stateTree(const juce::ValueTree& restored) const;
+    // Each parameter with the listener it reports to, in registration order.
+    std::array<std::pair<const char*, ModelListener*>, 8> registrations();
 
     ModelHolderSignals modelHolder;
     InputActivityTracker activityTracker;
