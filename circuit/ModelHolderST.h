@@ -5,8 +5,9 @@
 // runs (rate, quality, routing and foot switch changes suspend processing).
 #include "BlockRoutines.h"
 #include "GainRamp.h"
-#include "HandOff.h"
+#include "KnobSetExchange.h"
 #include "ModelHolderBase.h"
+#include "RampTargetPost.h"
 #include "ScopedFlushDenormals.h"
 
 #include <atomic>

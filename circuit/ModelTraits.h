@@ -7,8 +7,10 @@
 // no stage. ConstantInputs: inputs that hold supply voltages. Inputs: all inputs, audio included.
 template <int PotPositions, int Second, int ConstantInputs, int Inputs>
 struct ModelTraits {
+    static_assert(ConstantInputs <= Inputs, "supply inputs are a subset of the inputs");
     static constexpr int potPositions = PotPositions;
     static constexpr int second = Second;
+    static constexpr int secondCount = Second;
     static constexpr int constantInputs = ConstantInputs;
     static constexpr int inputs = Inputs;
 };
@@ -24,6 +26,7 @@ struct SolverTraitsN {
     static constexpr int portDimension = PortDimension;
     static constexpr int outputs = Outputs;
     static constexpr int nodes = Nodes;
+    static constexpr int nodalRows = Nodes; // including ground
 
     using StateVector = Eigen::Matrix<Scalar, States, 1>;
     using InputVector = Eigen::Matrix<Scalar, Inputs, 1>;

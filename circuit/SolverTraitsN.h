@@ -1,0 +1,3 @@
+#pragma once
+// Compile-time sizes of a nodal state-space stage: defined with ModelTraits, one definition for both stages.
+#include "ModelTraits.h"
