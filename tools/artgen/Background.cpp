@@ -100,21 +100,20 @@ void drawControlStrip(juce::Graphics& g, const Fonts& fonts)
     g.drawText("MONO", Rectangle<float>(stMid - 40.0f, captionY, 38.0f, captionH), juce::Justification::centredRight);
     g.drawText("STEREO", Rectangle<float>(stMid + 2.0f, captionY, 44.0f, captionH), juce::Justification::centredLeft);
 
-    // Input level: a light scale that the bar fills dark from the left, the value box on its right.
-    const auto bar = layout::inputBar.withTrimmedRight(layout::inputTextBoxWidth);
-    const auto box = layout::inputBar.withLeft(bar.getRight());
+    // Input level: the bar fills black from the left over a light scale, one pixel inside its
+    // bounds, and the slider writes the value centred over it; ticks keep to the edges, clear of the text.
+    const auto bar = layout::inputBar.reduced(1);
     drawRecess(g, layout::inputBar, 3.0f);
-    g.setGradientFill(juce::ColourGradient(Colour(0xffd8d2bf), 0.0f, (float) bar.getY(), Colour(0xffa9a28b), 0.0f,
+    g.setGradientFill(juce::ColourGradient(Colour(0xffeee7d0), 0.0f, (float) bar.getY(), Colour(0xffc9c0a2), 0.0f,
                                            (float) bar.getBottom(), false));
     g.fillRect(bar);
-    g.setColour(Colour(0xff5d584a));
+    g.setColour(Colour(0xff6d6756));
     for (int i = 1; i < 10; ++i) {
         const float x = (float) bar.getX() + (float) bar.getWidth() * (float) i / 10.0f;
-        const float inset = (i == 5) ? 3.0f : 5.0f;
-        g.drawLine(x, (float) bar.getY() + inset, x, (float) bar.getBottom() - inset, 1.0f);
+        const float tick = (i == 5) ? 3.0f : 2.0f;
+        g.drawLine(x, (float) bar.getY(), x, (float) bar.getY() + tick, 1.0f);
+        g.drawLine(x, (float) bar.getBottom() - tick, x, (float) bar.getBottom(), 1.0f);
     }
-    g.setColour(Colour(0xff121416));
-    g.fillRect(box);
     drawLabel(g, caption, "INPUT", Rectangle<float>((float) bar.getX(), captionY, (float) bar.getWidth(), captionH),
               panelText, 0.2f);
 
