@@ -1,0 +1,220 @@
+#include "plugin/Processor.h"
+
+#include "plugin/ParameterTable.h"
+#include "plugin/PluginStateBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bh {
+
+namespace {
+// Channels of the buffer the block routine reads or writes for a routing: none with mode 0, channel 0 in
+// mono, channels 0 and 1 in mono-to-stereo and stereo.
+int modelChannels(ChannelRouting r)
+{
+    const int key = std::clamp(r.outs, 0, 2) + 2 * std::clamp(r.chans, 0, 2);
+    switch (key) {
+    case 3:
+    case 5: return 1;
+    case 4:
+    case 6: return 2;
+    default: return 0;
+    }
+}
+
+bool sameNumber(double a, double b) { return a == b; }
+} // namespace
+
+Processor::Processor()
+    : modelHolder(getSampleRate() > 0.0 ? getSampleRate() : 44100.0),
+      parameters(*this, nullptr, PluginStateBlock::rootType, ParameterTable::createLayout())
+{
+    for (int i = 0; i < ParameterTable::count; ++i)
+        rawValues[i] = parameters.getRawParameterValue(ParameterTable::ids[i]);
+    // The tree lists the parameters in their own order; every value is its default, so nothing changes.
+    parameters.replaceState(stateTree(juce::ValueTree(PluginStateBlock::rootType)));
+
+    using namespace ParameterTable;
+    parameters.addParameterListener(stompOn, &switchListener);
+    parameters.addParameterListener(stereoMode, &switchListener);
+    parameters.addParameterListener(quality, &switchListener);
+    parameters.addParameterListener(globalInLevel, &inputLevelListener);
+    parameters.addParameterListener(globalOutLevel, &outputLevelListener);
+    parameters.addParameterListener(stompDrive, &driveListener);
+    parameters.addParameterListener(stompTone, &toneListener);
+    parameters.addParameterListener(stompLevel, &levelListener);
+}
+
+Processor::~Processor()
+{
+    // The listeners die before the parameters: unregister them first, so that nothing that still sets a
+    // parameter during teardown can call into a destroyed listener.
+    using namespace ParameterTable;
+    parameters.removeParameterListener(stompOn, &switchListener);
+    parameters.removeParameterListener(stereoMode, &switchListener);
+    parameters.removeParameterListener(quality, &switchListener);
+    parameters.removeParameterListener(globalInLevel, &inputLevelListener);
+    parameters.removeParameterListener(globalOutLevel, &outputLevelListener);
+    parameters.removeParameterListener(stompDrive, &driveListener);
+    parameters.removeParameterListener(stompTone, &toneListener);
+    parameters.removeParameterListener(stompLevel, &levelListener);
+}
+
+const juce::String Processor::getName() const { return "Brine Hammer 1.2"; }
+
+ChannelRouting Processor::deriveRouting() const
+{
+    const float stereo = value(7);
+    const int s = std::isfinite(stereo) ? static_cast<int>(stereo) : 0;
+    ChannelRouting r{std::min(lastNumInputChannels, s + 1), lastNumOutputChannels};
+    if (value(2) == 0.0f)
+        r = {0, 0};
+    return r;
+}
+
+void Processor::applyRouting(ChannelRouting routing)
+{
+    activityTracker.selectMode(routing.chans, routing.outs);
+    channelsNeeded = std::max(activityTracker.channelsRead(), modelChannels(routing));
+}
+
+void Processor::prepareToPlay(double sampleRate, int)
+{
+    // Keeps the audio thread out while the graph rebuilds what a block reads: the framework's lock first,
+    // the graph's lock (inside the transactions) second.
+    const juce::ScopedLock audioLock(getCallbackLock());
+
+    const int ins = getTotalNumInputChannels();
+    const int outs = getTotalNumOutputChannels();
+    const bool rateChanged = !sameNumber(sampleRate, lastSampleRate);
+    bool rederived = false;
+    ChannelRouting routing;
+    if (outs != lastNumOutputChannels || ins != lastNumInputChannels || rateChanged) {
+        lastNumOutputChannels = outs;
+        lastNumInputChannels = ins;
+        routing = deriveRouting();
+        activityTracker.coefficient = InputActivityTracker::coefficientFor(sampleRate);
+        applyRouting(routing);
+        if (rateChanged) {
+            lastSampleRate = sampleRate;
+            setCurrentProgram(1);
+        }
+        rederived = true;
+    }
+    pushPlaybackSettings(rederived, routing, sampleRate);
+}
+
+void Processor::releaseResources() {}
+
+bool Processor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannels();
+    const auto out = layouts.getMainOutputChannels();
+    return (in == 1 && out == 1) || (in == 2 && out == 2) || (in == 1 && out == 2);
+}
+
+void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals flushToZero;
+    // A host that hands over fewer channels than it announced gets its block back unchanged rather than
+    // reads and writes past the channels it gave.
+    if (buffer.getNumChannels() < channelsNeeded)
+        return;
+    activityTracker.update(activityTracker, buffer);
+    if (!(1e-13f >= activityTracker.variance))
+        modelHolder.process(buffer);
+}
+
+void Processor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int last = std::min(getTotalNumOutputChannels(), buffer.getNumChannels());
+    if (buffer.getNumChannels() < 1)
+        return;
+    for (int ch = getTotalNumInputChannels(); ch < last; ++ch)
+        buffer.copyFrom(ch, 0, buffer, 0, 0, buffer.getNumSamples());
+}
+
+double Processor::getTailLengthSeconds() const { return 0.0; }
+bool Processor::acceptsMidi() const { return false; }
+bool Processor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* Processor::createEditor()
+{
+    // Stand-in until the pedal window exists.
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+bool Processor::hasEditor() const { return true; }
+int Processor::getNumPrograms() { return 1; }
+int Processor::getCurrentProgram() { return 0; }
+
+void Processor::setCurrentProgram(int)
+{
+    // Serialised with the audio thread like a preparation: the transaction rebuilds what a block reads.
+    const juce::ScopedLock audioLock(getCallbackLock());
+    pushAllParameters(deriveRouting());
+}
+
+const juce::String Processor::getProgramName(int) { return {}; }
+void Processor::changeProgramName(int, const juce::String&) {}
+
+void Processor::getStateInformation(juce::MemoryBlock& destData)
+{
+    // The values come from the parameters themselves: the parameter state copies them into its tree only
+    // from a timer, so a change made just now (or before the first tick) would otherwise be lost.
+    auto tree = parameters.copyState();
+    for (int p = 0; p < ParameterTable::count; ++p) {
+        auto child = tree.getChildWithProperty("id", ParameterTable::ids[p]);
+        if (child.isValid())
+            child.setProperty("value", value(p), nullptr);
+    }
+    PluginStateBlock::write(tree, destData);
+}
+
+void Processor::setStateInformation(const void* data, int sizeInBytes)
+{
+    const auto xml = PluginStateBlock::read(data, sizeInBytes);
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(PluginStateBlock::rootType))
+        return;
+    parameters.replaceState(stateTree(juce::ValueTree::fromXml(*xml)));
+}
+
+juce::ValueTree Processor::stateTree(const juce::ValueTree& restored) const
+{
+    // The root keeps its own type whatever the letter case of the block. One "PARAM" child per parameter
+    // comes first, in parameter order, so the parameters are set in that order; a parameter without a child
+    // gets one without a value, which restores its default. Every other child follows untouched.
+    juce::ValueTree tree(PluginStateBlock::rootType);
+    tree.copyPropertiesFrom(restored, nullptr);
+    std::vector<bool> taken(static_cast<size_t>(restored.getNumChildren()), false);
+    for (int p = 0; p < ParameterTable::count; ++p) {
+        const juce::String id = ParameterTable::ids[p];
+        juce::ValueTree child;
+        for (int c = 0; c < restored.getNumChildren() && !child.isValid(); ++c)
+            if (!taken[static_cast<size_t>(c)] && restored.getChild(c).hasType("PARAM") &&
+                restored.getChild(c).getProperty("id").toString() == id) {
+                taken[static_cast<size_t>(c)] = true;
+                child = restored.getChild(c).createCopy();
+            }
+        if (!child.isValid())
+            child = juce::ValueTree("PARAM", {{"id", id}});
+        // A stored value that is not a finite number is garbage: the parameter keeps its current value.
+        if (child.hasProperty("value")) {
+            const auto text = child.getProperty("value").toString().trim();
+            const bool number = text.isNotEmpty() && text.containsOnly("0123456789+-.eE") &&
+                                std::isfinite(text.getDoubleValue());
+            if (!number)
+                child.setProperty("value", value(p), nullptr);
+        }
+        tree.appendChild(child, nullptr);
+    }
+    for (int c = 0; c < restored.getNumChildren(); ++c)
+        if (!taken[static_cast<size_t>(c)])
+            tree.appendChild(restored.getChild(c).createCopy(), nullptr);
+    return tree;
+}
+
+} // namespace bh
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new bh::Processor(); }

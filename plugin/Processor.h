@@ -1,0 +1,102 @@
+#pragma once
+// The plug-in's audio processor: the eight parameters and their listeners, the saved state, the input
+// activity gate in front of the circuit model, and the playback settings that configure the model.
+#include "plugin/GraphInputs.h"
+#include "plugin/InputActivityTracker.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+
+namespace bh {
+
+// (chans, outs): input channels the model processes and output channels it writes; (0, 0) with the foot
+// switch off.
+struct ChannelRouting {
+    int chans = 0;
+    int outs = 0;
+};
+
+class Processor : public juce::AudioProcessor {
+public:
+    Processor();
+    ~Processor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    // Feeds one group of parameters into the graph: the listener of a target forwards every change of the
+    // parameters registered with it.
+    class ModelListener : public juce::AudioProcessorValueTreeState::Listener {
+    public:
+        ModelListener(Processor& owner, int target);
+        void parameterChanged(const juce::String& parameterID, float newValue) override;
+
+        Processor& owner;
+        const int target;
+    };
+
+    // The graph turns this processor runs, in order, for tests.
+    enum class Turn { allParameters, playbackSettings, switchSettings, input };
+    std::function<void(Turn)> onTurn;
+
+    ModelHolderSignals& holder() { return modelHolder; }
+    const InputActivityTracker& tracker() const { return activityTracker; }
+    ChannelRouting deriveRouting() const;
+
+private:
+    float value(int index) const { return rawValues[index]->load(std::memory_order_relaxed); }
+    void pushAllParameters(ChannelRouting routing);
+    void pushPlaybackSettings(bool rederived, ChannelRouting routing, double sampleRate);
+    void pushSwitchSettings(ChannelRouting routing);
+    void switchChanged();
+    void applyRouting(ChannelRouting routing);
+    void turnDone(Turn turn);
+    juce::ValueTree stateTree(const juce::ValueTree& restored) const;
+
+    ModelHolderSignals modelHolder;
+    InputActivityTracker activityTracker;
+    double lastSampleRate = 0.0;
+    int lastNumInputChannels = 0;
+    int lastNumOutputChannels = 0;
+
+public:
+    juce::AudioProcessorValueTreeState parameters;
+
+private:
+    ModelListener switchListener{*this, 0};
+    ModelListener inputLevelListener{*this, 1};
+    ModelListener outputLevelListener{*this, 2};
+    ModelListener driveListener{*this, 4};
+    ModelListener toneListener{*this, 5};
+    ModelListener levelListener{*this, 6};
+
+    std::atomic<float>* rawValues[8] = {};
+    // Channels a block must carry for the current routing and tracker; changed only with the audio
+    // thread kept out (callback lock or suspension).
+    int channelsNeeded = 0;
+    // Overlapping switch changes (several threads) resume processing only when the last one ends; guarded
+    // by the callback lock.
+    int suspensions = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Processor)
+};
+
+} // namespace bh
