@@ -1,5 +1,7 @@
 #include "FilmStrip.h"
 
+namespace bh {
+
 juce::Rectangle<int> FilmStrip::frameRectangle(std::int32_t frame) const
 {
     return isHorizontal ? juce::Rectangle<int>(frameWidth * frame, 0, frameWidth, frameHeight)
@@ -14,3 +16,5 @@ void FilmStrip::drawFrame(juce::Graphics& g, std::int32_t frame) const
     g.drawImage(*image, 0, 0, frameWidth, frameHeight, source.getX(), source.getY(), source.getWidth(),
                 source.getHeight());
 }
+
+} // namespace bh

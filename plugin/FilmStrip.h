@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace bh {
+
 struct FilmStrip {
     const juce::Image* image;   // not owned; null draws nothing
     std::int32_t numFrames;
@@ -16,3 +18,5 @@ struct FilmStrip {
     juce::Rectangle<int> frameRectangle(std::int32_t frame) const;
     void drawFrame(juce::Graphics& g, std::int32_t frame) const;
 };
+
+} // namespace bh

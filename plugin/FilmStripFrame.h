@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace bh {
+
 // (n - 1) * (value - minimum) / (maximum - minimum) in double precision, truncated toward zero. An empty
 // range shows the first frame, and the result is kept inside the strip so a value outside the range
 // cannot draw from beyond the image.
@@ -17,3 +19,5 @@ inline std::int32_t filmStripFrame(std::int32_t numFrames, double value, double 
         return numFrames - 1;
     return (std::int32_t) position;
 }
+
+} // namespace bh

@@ -4,6 +4,8 @@
 #include "plugin/FilmStrip.h"
 #include "plugin/FilmStripFrame.h"
 
+namespace bh {
+
 void FilmStripKnob::setFilmStrip(const juce::Image* image, std::int32_t n, bool horizontal)
 {
     filmStrip = image;
@@ -53,3 +55,5 @@ KnobQSTone::KnobQSTone(const juce::String& componentName)
 {
     setFilmStrip(&image, 65, false);
 }
+
+} // namespace bh

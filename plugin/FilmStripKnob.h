@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace bh {
+
 class FilmStripKnob : public juce::Slider {
 public:
     using juce::Slider::Slider;
@@ -50,3 +52,5 @@ public:
 private:
     juce::Image image;
 };
+
+} // namespace bh

@@ -3,6 +3,8 @@
 #include "circuit/EmbeddedResources.h"
 #include "plugin/FilmStripFrame.h"
 
+namespace bh {
+
 KnobLF_quality_sw::KnobLF_quality_sw()
     : image(juce::ImageCache::getFromMemory(resources::bh_quality_png, resources::bh_quality_pngSize)),
       frameWidth(image.getWidth()),
@@ -23,3 +25,5 @@ void KnobLF_quality_sw::drawLinearSliderThumb(juce::Graphics& g, int, int, int, 
     g.drawImage(image, 0, 0, slider.getWidth(), slider.getHeight(), source.getX(), source.getY(),
                 source.getWidth(), source.getHeight());
 }
+
+} // namespace bh

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace bh {
+
 class KnobLF_quality_sw : public juce::LookAndFeel_V3 {
 public:
     KnobLF_quality_sw();
@@ -26,3 +28,5 @@ private:
     std::int32_t frameWidth;
     std::int32_t frameHeight;
 };
+
+} // namespace bh

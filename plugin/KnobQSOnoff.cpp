@@ -2,6 +2,8 @@
 
 #include "circuit/EmbeddedResources.h"
 
+namespace bh {
+
 KnobQSOnoff::KnobQSOnoff(const juce::String& componentName)
     : juce::ToggleButton(componentName),
       image(juce::ImageCache::getFromMemory(resources::bh_knob_png, resources::bh_knob_pngSize)),
@@ -25,3 +27,5 @@ void KnobQSOnoff::paintButton(juce::Graphics& g, bool, bool)
 {
     strip.drawFrame(g, pressed ? 1 : 0);
 }
+
+} // namespace bh

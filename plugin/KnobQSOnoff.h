@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace bh {
+
 class KnobQSOnoff : public juce::ToggleButton {
 public:
     explicit KnobQSOnoff(const juce::String& componentName);
@@ -23,3 +25,5 @@ private:
     juce::Image image;
     FilmStrip strip;
 };
+
+} // namespace bh

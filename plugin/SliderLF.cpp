@@ -1,5 +1,27 @@
 #include "SliderLF.h"
 
+namespace bh {
+
+// The box opens its text editor on a single click, so the second click of a double-click lands in that
+// editor, out of the slider's reach. The box watches its editor and hands such a double-click to the
+// slider, which sets its double-click value; the half-typed text is dropped.
+void SliderLF::SliderLabelComp::editorShown(juce::TextEditor* editor)
+{
+    juce::Label::editorShown(editor);
+    editor->addMouseListener(this, false);
+}
+
+void SliderLF::SliderLabelComp::mouseDoubleClick(const juce::MouseEvent& event)
+{
+    auto* slider = findParentComponentOfClass<juce::Slider>();
+    if (slider == nullptr || event.eventComponent != getCurrentTextEditor()) {
+        juce::Label::mouseDoubleClick(event);
+        return;
+    }
+    slider->mouseDoubleClick(event.getEventRelativeTo(slider));
+    hideEditor(true);
+}
+
 void SliderLF::fillTextEditorBackground(juce::Graphics& g, int width, int height, juce::TextEditor& editor)
 {
     g.setColour(editor.findColour(juce::TextEditor::backgroundColourId));
@@ -58,3 +80,5 @@ juce::Label* SliderLF::createSliderTextBox(juce::Slider& slider)
         slider.setScrollWheelEnabled(false);
     return label;
 }
+
+} // namespace bh

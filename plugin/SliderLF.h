@@ -4,12 +4,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace bh {
+
 class SliderLF : public juce::LookAndFeel_V3 {
 public:
     class SliderLabelComp : public juce::Label {
     public:
         SliderLabelComp() : juce::Label({}, {}) {}
         void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
+        void mouseDoubleClick(const juce::MouseEvent& event) override;
+
+    protected:
+        void editorShown(juce::TextEditor* editor) override;
     };
 
     void fillTextEditorBackground(juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
@@ -23,3 +29,5 @@ public:
     }
     juce::Label* createSliderTextBox(juce::Slider& slider) override;
 };
+
+} // namespace bh

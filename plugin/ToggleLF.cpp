@@ -2,6 +2,8 @@
 
 #include "circuit/EmbeddedResources.h"
 
+namespace bh {
+
 namespace {
 
 FilmStrip twoFrames(const juce::Image& image)
@@ -31,3 +33,5 @@ void ToggleLF_stereo::drawToggleButton(juce::Graphics& g, juce::ToggleButton& bu
 {
     strip.drawFrame(g, button.getToggleState() ? 1 : 0);
 }
+
+} // namespace bh

@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace bh {
+
 class ToggleLF_led : public juce::LookAndFeel_V3 {
 public:
     ToggleLF_led();
@@ -29,3 +31,5 @@ private:
     juce::Image image;
     FilmStrip strip;
 };
+
+} // namespace bh
