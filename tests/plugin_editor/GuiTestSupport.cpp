@@ -126,16 +126,17 @@ void wheel(juce::Component& window, juce::Point<int> where, float deltaY)
                                     details);
 }
 
-OnDesktop::OnDesktop(juce::Component& c) : component(c)
+OnDesktop::OnDesktop(juce::Component& c) : component(&c)
 {
-    component.setVisible(true);
-    component.addToDesktop(0);
+    c.setVisible(true);
+    c.addToDesktop(0);
     pumpMessagesFor(20);
 }
 
 OnDesktop::~OnDesktop()
 {
-    component.removeFromDesktop();
+    if (component != nullptr)
+        component->removeFromDesktop();
 }
 
 juce::Image snapshot(juce::Component& c)

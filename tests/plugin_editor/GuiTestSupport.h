@@ -21,14 +21,14 @@ void click(juce::Component& window, juce::Point<int> where);
 void doubleClick(juce::Component& window, juce::Point<int> where);
 void wheel(juce::Component& window, juce::Point<int> where, float deltaY);
 
-// Puts a component in a window of its own for the life of the object.
+// Puts a component in a window of its own for the life of the object (or of the component).
 class OnDesktop {
 public:
     explicit OnDesktop(juce::Component& c);
     ~OnDesktop();
 
 private:
-    juce::Component& component;
+    juce::Component::SafePointer<juce::Component> component;
 };
 
 // The component as it draws itself on a transparent image of its own size.
