@@ -1,42 +1,25 @@
 #pragma once
 // The processor's one door into the configuration graph of the model holder: a transaction (one turn for
-// a group of inputs) and the submission of one input.
-// Stand-in until the model holder lands: the holder records the inputs and leaves audio untouched.
-#include <juce_audio_basics/juce_audio_basics.h>
+// a group of inputs) and the submission of one input, both through the process-wide input manager.
+#include "circuit/ModelHolderSignals.h"
+#include "reactive/React.h"
 
-#include <vector>
+#include <utility>
 
-namespace bh {
+namespace bh::graph {
 
-template <typename T>
-struct RecordedInput {
-    T value{};
-    std::vector<T> submitted;
-};
+using Inputs = react::InputManager<react::D>;
 
-struct ModelHolderSignals {
-    explicit ModelHolderSignals(double) {}
-    void process(juce::AudioBuffer<float>&) {}
-
-    RecordedInput<double> inputLevelEvents, outputLevelEvents;
-    RecordedInput<unsigned int> channelCountVar{1}, outputCountVar{2}, oversamplingVar{1};
-    RecordedInput<double> sampleRateVar{44100.0};
-    RecordedInput<bool> stompOnVar{false};
-    RecordedInput<unsigned int> driveVar{0}, toneVar{16}, levelVar{32};
-};
-
-namespace graph {
 template <typename F>
 void transaction(F&& f)
 {
-    f();
+    Inputs::Instance().RunTransaction(std::forward<F>(f));
 }
-template <typename T, typename V>
-void submit(RecordedInput<T>& input, V value)
-{
-    input.value = static_cast<T>(value);
-    input.submitted.push_back(static_cast<T>(value));
-}
-} // namespace graph
 
-} // namespace bh
+template <typename Handle, typename V>
+void submit(const Handle& input, const V& value)
+{
+    Inputs::Instance().SubmitInput(input, value);
+}
+
+} // namespace bh::graph

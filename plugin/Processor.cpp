@@ -28,7 +28,10 @@ bool sameNumber(double a, double b) { return a == b; }
 } // namespace
 
 Processor::Processor()
-    : modelHolder(getSampleRate() > 0.0 ? getSampleRate() : 44100.0),
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      modelHolder(getSampleRate() > 0.0 ? getSampleRate() : 44100.0),
       parameters(*this, nullptr, PluginStateBlock::rootType, ParameterTable::createLayout())
 {
     for (int i = 0; i < ParameterTable::count; ++i)

@@ -56,7 +56,7 @@ void pluck(std::vector<float>& out, double rate, const Note& note, uint32_t& see
 }
 } // namespace
 
-Audio pluckedPhrase(double sampleRate)
+Audio pluckedPhrase(double sampleRate, double seconds)
 {
     Audio audio;
     audio.sampleRate = sampleRate;
@@ -70,6 +70,7 @@ Audio pluckedPhrase(double sampleRate)
     if (peak > 0.0f)
         for (float& v : audio.channels[0])
             v *= 0.5f / peak;
+    audio.channels[0].resize(static_cast<size_t>(std::max(0.0, seconds) * sampleRate));
     return audio;
 }
 

@@ -5,7 +5,7 @@
 
 namespace vsthost {
 
-// A mono phrase of about four seconds at the given rate, peaking near -6 dBFS.
-Audio pluckedPhrase(double sampleRate);
+// A mono phrase at the given rate, peaking at -6 dBFS: 4.2 seconds, or cut to the given length.
+Audio pluckedPhrase(double sampleRate, double seconds = 4.2);
 
 } // namespace vsthost

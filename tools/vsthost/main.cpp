@@ -31,6 +31,7 @@ const char* usage = R"(usage: vsthost PLUGIN.so [options]
   --in FILE.wav           input file (default: a built-in plucked-guitar phrase)
   --out FILE.wav          render the input through the plug-in and write the result (32-bit float)
   --rate HZ               sample rate of the built-in phrase (default 44100)
+  --seconds S             length of the built-in phrase (default 4.2)
   --stereo-in             play the built-in phrase on two input channels
   --outputs N             output channels, 1 or 2 (default 2)
   --block N               host block size in frames (default 512)
@@ -44,7 +45,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> sets;
     std::vector<bool> normalised;
     bool info = false, stereoIn = false;
-    double rate = 44100.0;
+    double rate = 44100.0, seconds = 4.2;
     int outputs = 2, block = 512;
 };
 
@@ -76,6 +77,8 @@ Options parse(int argc, char** argv)
             o.out = next();
         else if (a == "--rate")
             o.rate = std::stod(next());
+        else if (a == "--seconds")
+            o.seconds = std::stod(next());
         else if (a == "--stereo-in")
             o.stereoIn = true;
         else if (a == "--outputs")
@@ -181,7 +184,7 @@ int run(const Options& o)
         printInfo(plugin);
 
     if (!o.out.empty()) {
-        Audio input = o.in.empty() ? pluckedPhrase(o.rate) : readWav(o.in);
+        Audio input = o.in.empty() ? pluckedPhrase(o.rate, o.seconds) : readWav(o.in);
         if (o.in.empty() && o.stereoIn)
             input.channels.push_back(input.channels[0]);
         const Audio output = render(plugin, input, o.outputs, o.block);

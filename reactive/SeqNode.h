@@ -1,0 +1,17 @@
+#pragma once
+// The part of every node that the sequential engine reads and writes: level, queued flag and successors.
+#include "reactive/IReactiveNode.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace react::impl::toposort {
+
+class SeqNode : public IReactiveNode {
+public:
+    std::int32_t level = 0;
+    bool queued = false;
+    std::vector<SeqNode*> successors; // not owning, in attach order
+};
+
+} // namespace react::impl::toposort

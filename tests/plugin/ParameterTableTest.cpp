@@ -1,0 +1,90 @@
+#include "plugin/ParameterTable.h"
+#include "plugin/Processor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Row {
+    const char* id;
+    const char* name;
+    float start, end, interval, defaultValue;
+};
+
+const Row table[] = {
+    {"global_in_level", "Global Input Level", 0, 10, 0.1f, 3.3f},
+    {"global_out_level", "Global Output Level", 0, 1, 0, 1},
+    {"stomp1_on", "Stomp", 0, 1, 1, 1},
+    {"stomp1_drive", "Stomp Drive", 0, 64, 1, 0},
+    {"stomp1_tone", "Stomp Tone", 0, 64, 1, 32},
+    {"stomp1_level", "Stomp Level", 0, 64, 1, 64},
+    {"ovrsampling_type", "Quality", 0, 1, 1, 0},
+    {"stereo_proc", "Processing Mode", 0, 1, 1, 0},
+};
+
+TEST(ParameterTable, EightParametersInTableOrderWithTheirRangesAndDefaults)
+{
+    bh::Processor p;
+    const auto& params = p.getParameters();
+    ASSERT_EQ(params.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(table[i].id);
+        auto* param = dynamic_cast<juce::RangedAudioParameter*>(params[i]);
+        ASSERT_NE(param, nullptr);
+        EXPECT_EQ(param->paramID, table[i].id);
+        EXPECT_EQ(param->getName(100), table[i].name);
+        EXPECT_EQ(param->getLabel(), "");
+        EXPECT_TRUE(param->isAutomatable());
+        EXPECT_FALSE(param->isMetaParameter());
+        const auto& range = param->getNormalisableRange();
+        EXPECT_EQ(range.start, table[i].start);
+        EXPECT_EQ(range.end, table[i].end);
+        EXPECT_FLOAT_EQ(range.interval, table[i].interval);
+        EXPECT_EQ(range.skew, 1.0f);
+        EXPECT_FALSE(range.symmetricSkew);
+        EXPECT_EQ(p.parameters.getRawParameterValue(table[i].id)->load(), table[i].defaultValue);
+    }
+}
+
+TEST(ParameterTable, SwitchTextsFollowTheirExactWords)
+{
+    EXPECT_EQ(bh::onOffValueToText(1.0f), "On");
+    EXPECT_EQ(bh::onOffValueToText(0.5f), "On");
+    EXPECT_EQ(bh::onOffValueToText(0.49f), "Off");
+    EXPECT_EQ(bh::onOffValueToText(std::numeric_limits<float>::quiet_NaN()), "Off");
+    EXPECT_EQ(bh::onOffTextToValue("Off"), 0.0f);
+    EXPECT_EQ(bh::onOffTextToValue("off"), 1.0f); // only the exact word switches off
+    EXPECT_EQ(bh::onOffTextToValue(""), 1.0f);
+    EXPECT_EQ(bh::stereoModeValueToText(0.7f), "Stereo");
+    EXPECT_EQ(bh::stereoModeValueToText(0.2f), "Mono");
+    EXPECT_EQ(bh::stereoModeTextToValue("Mono"), 0.0f);
+    EXPECT_EQ(bh::stereoModeTextToValue("mono"), 1.0f);
+}
+
+TEST(ParameterTable, ParametersShowAndParseTheirTexts)
+{
+    bh::Processor p;
+    auto* stomp = p.parameters.getParameter("stomp1_on");
+    auto* mode = p.parameters.getParameter("stereo_proc");
+    EXPECT_EQ(stomp->getText(1.0f, 100), "On");
+    EXPECT_EQ(stomp->getValueForText("off"), 1.0f);
+    EXPECT_EQ(stomp->getValueForText("Off"), 0.0f);
+    EXPECT_EQ(mode->getText(0.0f, 100), "Mono");
+    EXPECT_EQ(mode->getValueForText("Stereo"), 1.0f);
+}
+
+TEST(ParameterTable, KnobValuesSnapToWholePositionsAndClamp)
+{
+    bh::Processor p;
+    auto* drive = p.parameters.getParameter("stomp1_drive");
+    drive->setValueNotifyingHost(drive->convertTo0to1(31.6f));
+    EXPECT_EQ(p.parameters.getRawParameterValue("stomp1_drive")->load(), 32.0f);
+    EXPECT_EQ(p.holder().driveVar.Value(), 32u);
+    drive->setValueNotifyingHost(2.0f);
+    EXPECT_EQ(p.parameters.getRawParameterValue("stomp1_drive")->load(), 64.0f);
+}
+
+} // namespace

@@ -1,0 +1,431 @@
+#include "plugin/Processor.h"
+
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Turn = bh::Processor::Turn;
+
+// A processor laid out for ins and outs, its graph turns recorded in order.
+struct Fixture {
+    explicit Fixture(int ins = 2, int outs = 2)
+    {
+        p.setPlayConfigDetails(ins, outs, 44100.0, 512);
+        p.onTurn = [this](Turn t) { turns.push_back(t); };
+    }
+    void set(const char* id, float plain)
+    {
+        auto* param = p.parameters.getParameter(id);
+        param->setValueNotifyingHost(param->convertTo0to1(plain));
+    }
+    bh::Processor p;
+    std::vector<Turn> turns;
+};
+
+juce::AudioBuffer<float> sine(int channels, int frames, float amplitude, int offset = 0)
+{
+    juce::AudioBuffer<float> b(channels, frames);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < frames; ++i)
+            b.setSample(ch, i, amplitude * std::sin(0.05f * float(i + offset) + float(ch)));
+    return b;
+}
+
+bool same(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample(ch, i) != b.getSample(ch, i))
+                return false;
+    return true;
+}
+
+TEST(Processor, IdentityAndPrograms)
+{
+    bh::Processor p;
+    EXPECT_EQ(p.getName(), "Brine Hammer 1.2");
+    EXPECT_EQ(p.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE(p.acceptsMidi());
+    EXPECT_FALSE(p.producesMidi());
+    EXPECT_TRUE(p.hasEditor());
+    EXPECT_EQ(p.getNumPrograms(), 1);
+    EXPECT_EQ(p.getCurrentProgram(), 0);
+    EXPECT_EQ(p.getProgramName(0), "");
+    EXPECT_EQ(p.getTotalNumInputChannels(), 2);
+    EXPECT_EQ(p.getTotalNumOutputChannels(), 2);
+}
+
+TEST(Processor, AcceptsMonoMonoToStereoAndStereoOnly)
+{
+    bh::Processor p;
+    auto layout = [](juce::AudioChannelSet in, juce::AudioChannelSet out) {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add(in);
+        l.outputBuses.add(out);
+        return l;
+    };
+    using S = juce::AudioChannelSet;
+    EXPECT_TRUE(p.checkBusesLayoutSupported(layout(S::mono(), S::mono())));
+    EXPECT_TRUE(p.checkBusesLayoutSupported(layout(S::mono(), S::stereo())));
+    EXPECT_TRUE(p.checkBusesLayoutSupported(layout(S::stereo(), S::stereo())));
+    EXPECT_FALSE(p.checkBusesLayoutSupported(layout(S::stereo(), S::mono())));
+}
+
+TEST(Processor, ConstructionSetsNoGraphInput)
+{
+    Fixture f;
+    EXPECT_TRUE(f.turns.empty());
+    EXPECT_EQ(f.p.holder().channelCountVar.Value(), 1u); // the graph's own initial routing
+    EXPECT_EQ(f.p.holder().outputCountVar.Value(), 2u);
+}
+
+TEST(Processor, FirstPreparationRunsAllParametersThenPlaybackSettings)
+{
+    Fixture f;
+    f.p.prepareToPlay(48000.0, 256);
+    EXPECT_EQ(f.turns, (std::vector<Turn>{Turn::allParameters, Turn::playbackSettings}));
+    const auto& h = f.p.holder();
+    EXPECT_EQ(h.sampleRateVar.Value(), 48000.0);
+    EXPECT_EQ(h.channelCountVar.Value(), 1u); // mono mode processes one channel
+    EXPECT_EQ(h.outputCountVar.Value(), 2u);
+    EXPECT_TRUE(h.stompOnVar.Value());
+    EXPECT_EQ(h.toneVar.Value(), 32u);
+    EXPECT_EQ(h.levelVar.Value(), 64u);
+    EXPECT_EQ(h.oversamplingVar.Value(), 0u);
+}
+
+TEST(Processor, LaterPreparationsRederiveOnlyWhenSomethingChanged)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    f.turns.clear();
+    f.p.prepareToPlay(44100.0, 1024); // block size alone changes nothing
+    EXPECT_EQ(f.turns, (std::vector<Turn>{Turn::playbackSettings}));
+
+    f.turns.clear();
+    f.p.setPlayConfigDetails(1, 1, 44100.0, 512);
+    f.p.prepareToPlay(44100.0, 512); // new channel totals: routing re-derived, no parameter push
+    EXPECT_EQ(f.turns, (std::vector<Turn>{Turn::playbackSettings}));
+    EXPECT_EQ(f.p.holder().outputCountVar.Value(), 1u);
+
+    f.turns.clear();
+    f.p.prepareToPlay(96000.0, 512); // new rate: every parameter first, then the rate
+    EXPECT_EQ(f.turns, (std::vector<Turn>{Turn::allParameters, Turn::playbackSettings}));
+    EXPECT_EQ(f.p.holder().sampleRateVar.Value(), 96000.0);
+}
+
+TEST(Processor, ProgramChangeIgnoresItsIndexAndPushesEveryParameter)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    f.turns.clear();
+    f.p.setCurrentProgram(5);
+    EXPECT_EQ(f.turns, (std::vector<Turn>{Turn::allParameters}));
+}
+
+TEST(Processor, GraphTransactionsHoldTheCallbackLockSoNoBlockRunsMeanwhile)
+{
+    Fixture f;
+    std::vector<bool> audioThreadCouldEnter;
+    f.p.onTurn = [&](Turn) {
+        bool entered = false;
+        std::thread audio([&] {
+            entered = f.p.getCallbackLock().tryEnter();
+            if (entered)
+                f.p.getCallbackLock().exit();
+        });
+        audio.join();
+        audioThreadCouldEnter.push_back(entered);
+    };
+    f.p.prepareToPlay(44100.0, 512);
+    f.p.setCurrentProgram(0);
+    EXPECT_EQ(audioThreadCouldEnter, (std::vector<bool>{false, false, false}));
+}
+
+TEST(Processor, SwitchChangesSuspendProcessingAroundTheirTransaction)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    std::vector<bool> suspendedDuringTurn;
+    f.p.onTurn = [&](Turn t) {
+        if (t == Turn::switchSettings)
+            suspendedDuringTurn.push_back(f.p.isSuspended());
+    };
+    f.set("stomp1_on", 0.0f);
+    f.set("ovrsampling_type", 1.0f);
+    f.set("stereo_proc", 1.0f);
+    EXPECT_EQ(suspendedDuringTurn, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(f.p.isSuspended());
+}
+
+TEST(Processor, OverlappingSwitchChangesResumeOnlyWhenTheLastEnds)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    bool nestedDone = false, suspendedAfterNested = false;
+    f.p.onTurn = [&](Turn t) {
+        if (t != Turn::switchSettings || nestedDone)
+            return;
+        nestedDone = true;
+        f.set("stereo_proc", 1.0f); // a second change while the first is still suspended
+        suspendedAfterNested = f.p.isSuspended();
+    };
+    f.set("ovrsampling_type", 1.0f);
+    EXPECT_TRUE(nestedDone);
+    EXPECT_TRUE(suspendedAfterNested);
+    EXPECT_FALSE(f.p.isSuspended());
+}
+
+TEST(Processor, FootSwitchOffSendsNoRoutingAndStopsTheTracker)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    f.set("stomp1_on", 0.0f);
+    EXPECT_FALSE(f.p.holder().stompOnVar.Value());
+    EXPECT_EQ(f.p.holder().channelCountVar.Value(), 0u);
+    EXPECT_EQ(f.p.holder().outputCountVar.Value(), 0u);
+    EXPECT_EQ(f.p.tracker().update, &bh::InputActivityTracker::updateNone);
+    f.set("stomp1_on", 1.0f);
+    EXPECT_EQ(f.p.holder().channelCountVar.Value(), 1u);
+    EXPECT_EQ(f.p.tracker().update, &bh::InputActivityTracker::updateMono);
+}
+
+TEST(Processor, ModeChangeBeforeTheFirstPreparationSendsTheEmptyRouting)
+{
+    Fixture f;
+    f.set("stereo_proc", 1.0f);
+    EXPECT_EQ(f.turns, (std::vector<Turn>{Turn::switchSettings}));
+    EXPECT_EQ(f.p.holder().channelCountVar.Value(), 0u);
+    EXPECT_EQ(f.p.holder().outputCountVar.Value(), 0u);
+    EXPECT_EQ(f.p.tracker().update, &bh::InputActivityTracker::updateNone);
+}
+
+TEST(Processor, StereoModeProcessesAsManyChannelsAsComeIn)
+{
+    struct Case {
+        int ins, outs;
+        float mode;
+        unsigned chans;
+    };
+    for (const auto c : {Case{2, 2, 1.0f, 2}, Case{1, 2, 1.0f, 1}, Case{2, 2, 0.0f, 1}, Case{1, 1, 1.0f, 1}}) {
+        Fixture f(c.ins, c.outs);
+        f.set("stereo_proc", c.mode);
+        f.p.prepareToPlay(44100.0, 512);
+        EXPECT_EQ(f.p.holder().channelCountVar.Value(), c.chans) << c.ins << " in, mode " << c.mode;
+        EXPECT_EQ(f.p.holder().outputCountVar.Value(), unsigned(c.outs));
+    }
+}
+
+TEST(Processor, EveryListenerFeedsItsGraphInput)
+{
+    Fixture f;
+    f.set("stomp1_drive", 12.0f);
+    f.set("stomp1_tone", 13.0f);
+    f.set("stomp1_level", 14.0f);
+    f.set("global_in_level", 5.0f);
+    f.set("global_out_level", 0.5f);
+    EXPECT_EQ(f.p.holder().driveVar.Value(), 12u);
+    EXPECT_EQ(f.p.holder().toneVar.Value(), 13u);
+    EXPECT_EQ(f.p.holder().levelVar.Value(), 14u);
+    EXPECT_EQ(f.turns.size(), 5u);
+}
+
+TEST(Processor, SettingTheSameValueAgainRunsNoListenerAfterTheFirstSet)
+{
+    Fixture f;
+    f.set("stomp1_tone", 32.0f); // the default: the first set after creation still notifies
+    EXPECT_EQ(f.turns.size(), 1u);
+    f.set("stomp1_tone", 32.0f);
+    EXPECT_EQ(f.turns.size(), 1u);
+}
+
+TEST(Processor, ValuesThatAreNotNumbersNeverReachTheGraph)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const char* id : {"global_in_level", "global_out_level", "stomp1_drive"})
+        f.p.parameters.getParameter(id)->setValueNotifyingHost(nan);
+    EXPECT_EQ(f.p.holder().driveVar.Value(), 0u);
+    f.p.setCurrentProgram(0); // and a push of every parameter does not crash or convert a NaN
+}
+
+TEST(Processor, BlocksPassUnchangedBeforeTheFirstPreparation)
+{
+    Fixture f;
+    juce::MidiBuffer midi;
+    auto buffer = sine(2, 512, 0.5f);
+    const auto before = buffer;
+    for (int i = 0; i < 4; ++i)
+        f.p.processBlock(buffer, midi);
+    EXPECT_TRUE(same(buffer, before));
+    EXPECT_EQ(f.p.tracker().variance, 0.0f);
+}
+
+TEST(Processor, SilenceKeepsTheGateClosed)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer(2, 512);
+    buffer.clear();
+    f.p.processBlock(buffer, midi);
+    EXPECT_EQ(f.p.tracker().variance, 0.0f);
+    EXPECT_EQ(buffer.getMagnitude(0, 512), 0.0f);
+}
+
+TEST(Processor, TrackerFollowsItsSmoothingFormulas)
+{
+    bh::InputActivityTracker t;
+    t.coefficient = bh::InputActivityTracker::coefficientFor(48000.0);
+    EXPECT_FLOAT_EQ(t.coefficient, float(1.0 - std::exp(-5.0 / 48000.0)));
+    auto buffer = sine(2, 64, 0.3f);
+    float mean = 0, meanSquare = 0, variance = 0;
+    const float a = t.coefficient;
+    for (int i = 0; i < 64; ++i) {
+        const float x = std::abs(buffer.getSample(0, i)) + std::abs(buffer.getSample(1, i));
+        mean = (1.0f - a) * mean + a * x;
+        meanSquare = (x * x) * a + (1.0f - a) * meanSquare;
+        variance = meanSquare - mean * mean;
+    }
+    t.selectMode(2, 2);
+    t.update(t, buffer);
+    EXPECT_EQ(t.mean, mean);
+    EXPECT_EQ(t.meanSquare, meanSquare);
+    EXPECT_EQ(t.variance, variance);
+
+    juce::AudioBuffer<float> empty(2, 0);
+    const auto kept = t.variance;
+    t.update(t, empty);
+    EXPECT_EQ(t.variance, kept);
+}
+
+TEST(Processor, TrackerModeFollowsTheRouting)
+{
+    struct Case {
+        int chans, outs;
+        int read;
+    };
+    for (const auto c : {Case{1, 1, 1}, Case{1, 2, 1}, Case{2, 1, 1}, Case{2, 2, 2}, Case{0, 2, 0},
+                         Case{2, 0, 1}, Case{5, 7, 2}, Case{-1, 2, 0}}) {
+        bh::InputActivityTracker t;
+        t.selectMode(c.chans, c.outs);
+        EXPECT_EQ(t.channelsRead(), c.read) << c.chans << ", " << c.outs;
+    }
+}
+
+TEST(Processor, BypassCopiesTheInputToTheExtraOutput)
+{
+    Fixture monoToStereo(1, 2);
+    juce::MidiBuffer midi;
+    auto buffer = sine(2, 128, 0.4f);
+    monoToStereo.p.processBlockBypassed(buffer, midi);
+    for (int i = 0; i < 128; ++i)
+        ASSERT_EQ(buffer.getSample(1, i), buffer.getSample(0, i));
+
+    Fixture stereo(2, 2);
+    auto both = sine(2, 128, 0.4f);
+    const auto before = both;
+    stereo.p.processBlockBypassed(both, midi);
+    EXPECT_TRUE(same(both, before));
+
+    juce::AudioBuffer<float> narrow(1, 128); // fewer channels than the layout: nothing past channel 0
+    narrow.clear();
+    monoToStereo.p.processBlockBypassed(narrow, midi);
+}
+
+TEST(Processor, BlockWithFewerChannelsThanTheRoutingNeedsIsLeftAlone)
+{
+    Fixture f;
+    f.set("stereo_proc", 1.0f);
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    auto buffer = sine(1, 512, 0.5f);
+    const auto before = buffer;
+    f.p.processBlock(buffer, midi);
+    EXPECT_TRUE(same(buffer, before));
+    EXPECT_EQ(f.p.tracker().variance, 0.0f);
+}
+
+TEST(Processor, ModelTailPlaysAfterLoudInputThenTheGateCloses)
+{
+    Fixture f;
+    f.set("stomp1_drive", 40.0f);
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 40; ++block) {
+        auto buffer = sine(2, 512, 0.5f, block * 512);
+        const auto in = buffer;
+        f.p.processBlock(buffer, midi);
+        if (block == 39)
+            EXPECT_FALSE(same(buffer, in)) << "the pedal changes a loud block";
+    }
+    int lastNonSilentBlock = -1;
+    bool closedForGood = false;
+    for (int block = 0; block < 1300; ++block) { // 15 s of silence
+        juce::AudioBuffer<float> buffer(2, 512);
+        buffer.clear();
+        f.p.processBlock(buffer, midi);
+        if (buffer.getMagnitude(0, 512) > 0.0f)
+            lastNonSilentBlock = block;
+        closedForGood = 1e-13f >= f.p.tracker().variance;
+    }
+    EXPECT_GE(lastNonSilentBlock, 0) << "the model's tail follows the input";
+    EXPECT_LT(lastNonSilentBlock, 1200);
+    EXPECT_TRUE(closedForGood);
+}
+
+TEST(Processor, FootSwitchOffPassesTheBlockDryWhateverTheLevels)
+{
+    Fixture f;
+    f.set("stomp1_on", 0.0f);
+    f.set("global_in_level", 10.0f);
+    f.set("global_out_level", 0.1f);
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 10; ++block) {
+        auto buffer = sine(2, 512, 0.5f, block * 512);
+        const auto in = buffer;
+        f.p.processBlock(buffer, midi);
+        ASSERT_TRUE(same(buffer, in)) << block;
+    }
+}
+
+TEST(Processor, KnobsReachTheModelAsOneIndex)
+{
+    Fixture f;
+    f.set("stomp1_drive", 10.0f);
+    f.set("stomp1_tone", 20.0f);
+    f.set("stomp1_level", 30.0f);
+    EXPECT_EQ(f.p.holder().knobIndexSignal.Value(), 10u * 4225u + 20u * 65u + 30u);
+}
+
+TEST(Processor, AudioPathNeitherAllocatesNorLocks)
+{
+    Fixture f;
+    f.set("stomp1_drive", 40.0f);
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    auto buffer = sine(2, 512, 0.5f);
+    f.p.processBlock(buffer, midi); // the first block may settle lazily built state
+    bh::test::AllocationScope scope;
+    for (int block = 0; block < 50; ++block) {
+        auto* l = buffer.getWritePointer(0);
+        for (int i = 0; i < 512; ++i)
+            l[i] = 0.5f * std::sin(0.01f * float(block * 512 + i));
+        f.p.processBlock(buffer, midi);
+    }
+    EXPECT_EQ(scope.allocations(), 0u);
+    EXPECT_EQ(scope.locks(), 0u);
+}
+
+} // namespace
