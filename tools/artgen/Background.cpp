@@ -104,7 +104,7 @@ void drawControlStrip(juce::Graphics& g, const Fonts& fonts)
     // bounds, and the slider writes the value centred over it; ticks keep to the edges, clear of the text.
     const auto bar = layout::inputBar.reduced(1);
     drawRecess(g, layout::inputBar, 3.0f);
-    g.setGradientFill(juce::ColourGradient(Colour(0xffeee7d0), 0.0f, (float) bar.getY(), Colour(0xffc9c0a2), 0.0f,
+    g.setGradientFill(juce::ColourGradient(Colour(0xfff7f3e6), 0.0f, (float) bar.getY(), Colour(0xffe0d8bf), 0.0f,
                                            (float) bar.getBottom(), false));
     g.fillRect(bar);
     g.setColour(Colour(0xff6d6756));
@@ -125,9 +125,11 @@ void drawControlStrip(juce::Graphics& g, const Fonts& fonts)
     g.setFont(caption.withExtraKerningFactor(0.06f));
     g.drawText("NORM", Rectangle<float>(qMid - 40.0f, captionY, 38.0f, captionH), juce::Justification::centredRight);
     g.drawText("HIGH", Rectangle<float>(qMid + 2.0f, captionY, 38.0f, captionH), juce::Justification::centredLeft);
-    drawLabel(g, caption, "QUALITY", Rectangle<float>((float) q.getRight() + 2.0f, 16.0f, 34.0f, 22.0f),
+    // Side titles in a smaller size, so that QUALITY stays clear of the panel's edge.
+    const auto title = fonts.bold(7.0f);
+    drawLabel(g, title, "QUALITY", Rectangle<float>((float) q.getRight() + 1.0f, 16.0f, 36.0f, 22.0f),
               panelText.withAlpha(0.75f), 0.0f);
-    drawLabel(g, caption, "MODE", Rectangle<float>(12.0f, 16.0f, 36.0f, 22.0f), panelText.withAlpha(0.75f), 0.1f);
+    drawLabel(g, title, "MODE", Rectangle<float>(12.0f, 16.0f, 36.0f, 22.0f), panelText.withAlpha(0.75f), 0.1f);
 }
 
 // Scale marks around a knob: eleven ticks, longer at both ends and in the middle.
