@@ -1,5 +1,6 @@
 #include "plugin/Processor.h"
 
+#include "plugin/Editor.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/PluginStateBlock.h"
 
@@ -144,8 +145,7 @@ bool Processor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    // Stand-in until the pedal window exists.
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new Editor(*this);
 }
 
 bool Processor::hasEditor() const { return true; }

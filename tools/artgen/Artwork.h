@@ -10,7 +10,6 @@ namespace bh::art {
 namespace layout {
 inline const juce::Rectangle<int> stereoToggle{50, 16, 34, 22};
 inline const juce::Rectangle<int> inputBar{107, 20, 150, 14};
-inline constexpr int inputTextBoxWidth = 30;
 inline const juce::Rectangle<int> qualitySwitch{280, 16, 44, 22};
 inline const juce::Rectangle<int> levelKnob{91, 75, 70, 72};
 inline const juce::Rectangle<int> driveKnob{208, 75, 70, 72};

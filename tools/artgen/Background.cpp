@@ -100,21 +100,20 @@ void drawControlStrip(juce::Graphics& g, const Fonts& fonts)
     g.drawText("MONO", Rectangle<float>(stMid - 40.0f, captionY, 38.0f, captionH), juce::Justification::centredRight);
     g.drawText("STEREO", Rectangle<float>(stMid + 2.0f, captionY, 44.0f, captionH), juce::Justification::centredLeft);
 
-    // Input level: a light scale that the bar fills dark from the left, the value box on its right.
-    const auto bar = layout::inputBar.withTrimmedRight(layout::inputTextBoxWidth);
-    const auto box = layout::inputBar.withLeft(bar.getRight());
+    // Input level: the bar fills black from the left over a light scale, one pixel inside its
+    // bounds, and the slider writes the value centred over it; ticks keep to the edges, clear of the text.
+    const auto bar = layout::inputBar.reduced(1);
     drawRecess(g, layout::inputBar, 3.0f);
-    g.setGradientFill(juce::ColourGradient(Colour(0xffd8d2bf), 0.0f, (float) bar.getY(), Colour(0xffa9a28b), 0.0f,
+    g.setGradientFill(juce::ColourGradient(Colour(0xfff7f3e6), 0.0f, (float) bar.getY(), Colour(0xffe0d8bf), 0.0f,
                                            (float) bar.getBottom(), false));
     g.fillRect(bar);
-    g.setColour(Colour(0xff5d584a));
+    g.setColour(Colour(0xff6d6756));
     for (int i = 1; i < 10; ++i) {
         const float x = (float) bar.getX() + (float) bar.getWidth() * (float) i / 10.0f;
-        const float inset = (i == 5) ? 3.0f : 5.0f;
-        g.drawLine(x, (float) bar.getY() + inset, x, (float) bar.getBottom() - inset, 1.0f);
+        const float tick = (i == 5) ? 3.0f : 2.0f;
+        g.drawLine(x, (float) bar.getY(), x, (float) bar.getY() + tick, 1.0f);
+        g.drawLine(x, (float) bar.getBottom() - tick, x, (float) bar.getBottom(), 1.0f);
     }
-    g.setColour(Colour(0xff121416));
-    g.fillRect(box);
     drawLabel(g, caption, "INPUT", Rectangle<float>((float) bar.getX(), captionY, (float) bar.getWidth(), captionH),
               panelText, 0.2f);
 
@@ -126,9 +125,11 @@ void drawControlStrip(juce::Graphics& g, const Fonts& fonts)
     g.setFont(caption.withExtraKerningFactor(0.06f));
     g.drawText("NORM", Rectangle<float>(qMid - 40.0f, captionY, 38.0f, captionH), juce::Justification::centredRight);
     g.drawText("HIGH", Rectangle<float>(qMid + 2.0f, captionY, 38.0f, captionH), juce::Justification::centredLeft);
-    drawLabel(g, caption, "QUALITY", Rectangle<float>((float) q.getRight() + 2.0f, 16.0f, 34.0f, 22.0f),
+    // Side titles in a smaller size, so that QUALITY stays clear of the panel's edge.
+    const auto title = fonts.bold(7.0f);
+    drawLabel(g, title, "QUALITY", Rectangle<float>((float) q.getRight() + 1.0f, 16.0f, 36.0f, 22.0f),
               panelText.withAlpha(0.75f), 0.0f);
-    drawLabel(g, caption, "MODE", Rectangle<float>(12.0f, 16.0f, 36.0f, 22.0f), panelText.withAlpha(0.75f), 0.1f);
+    drawLabel(g, title, "MODE", Rectangle<float>(12.0f, 16.0f, 36.0f, 22.0f), panelText.withAlpha(0.75f), 0.1f);
 }
 
 // Scale marks around a knob: eleven ticks, longer at both ends and in the middle.
