@@ -1,0 +1,124 @@
+#pragma once
+// A fitted degree-2 curve in the form the audio thread reads quickly: the quadratic that the spline is
+// on each knot span, plus the two straight lines beyond its ends, found through a uniform grid over
+// [0, 1] in one step (no search). Every curve of a bank is fitted on the same knots, so the grid is
+// shared and each curve is just its rows.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <Eigen/Core>
+#include <unsupported/Eigen/Splines>
+
+namespace bh {
+
+// The knot spans of degree-2 splines fitted through `PointCount` points, and the grid that finds them.
+template <int PointCount>
+class CurveSpanGrid {
+public:
+    static constexpr int spanCount = PointCount - 2;
+    using KnotVector = Eigen::Array<double, 1, Eigen::Dynamic>;
+
+    // `knots`: the clamped knot vector the fit uses (three zeros, the interior knots, three ones).
+    explicit CurveSpanGrid(const KnotVector& knots)
+    {
+        for (int s = 0; s < spanCount; ++s)
+            starts[s] = knots(s + 2);
+        starts[spanCount] = std::numeric_limits<double>::infinity();
+        // Fine enough that a cell holds at most one interior knot: then the span at a cell's left edge
+        // or the next one is the span of every parameter in the cell.
+        int n = 256;
+        while (!atMostOneKnotPerCell(n))
+            n *= 2;
+        cells.resize(std::size_t(n) + 1);  // the last entry serves u = 1
+        for (int j = 0; j <= n; ++j)
+            cells[std::size_t(j)] = std::uint8_t(spanOf(double(j) / double(n)));
+        cellCount = double(n);
+    }
+
+    // The span whose knot interval [start, next start) holds u (the last one also holds u = 1), by
+    // the same rule as Eigen's span search. u must lie in [0, 1].
+    int span(double u) const
+    {
+        int s = cells[std::size_t(u * cellCount)];
+        s += u >= starts[std::size_t(s) + 1];
+        return s;
+    }
+
+    double start(int s) const { return starts[std::size_t(s)]; }
+    int cellsUsed() const { return int(cells.size()) - 1; }
+
+private:
+    int spanOf(double u) const
+    {
+        int s = 0;
+        while (s + 1 < spanCount && u >= starts[std::size_t(s) + 1])
+            ++s;
+        return s;
+    }
+
+    bool atMostOneKnotPerCell(int n) const
+    {
+        for (int s = 1; s + 1 < spanCount; ++s)
+            if (std::floor(starts[std::size_t(s)] * n) == std::floor(starts[std::size_t(s) + 1] * n))
+                return false;
+        return true;
+    }
+
+    std::array<double, spanCount + 1> starts{};
+    std::vector<std::uint8_t> cells;
+    double cellCount = 0.0;
+};
+
+// One curve: its value is ((c2·w + c1)·w + c0) with w = u − origin, on the row that holds u.
+// Row 0 is the low line, rows 1..spanCount the spans, the last row the high line.
+template <int PointCount>
+class CurveSpanTable {
+public:
+    static constexpr int spanCount = PointCount - 2;
+    static constexpr int rowCount = spanCount + 2;
+    using Grid = CurveSpanGrid<PointCount>;
+    using Spline = Eigen::Spline<double, 1, 2>;
+
+    struct Row {
+        double origin = 0.0, c0 = 0.0, c1 = 0.0, c2 = 0.0;
+    };
+
+    // A curve that is zero everywhere (what an unfitted spline and zero lines evaluate to).
+    void clear() { rows.fill(Row{}); }
+
+    // The polynomial each span of `spline` is, written about the span's left knot (the last span about
+    // u = 1), so the table gives Eigen's own value at every knot and at both ends. The lines are
+    // u·slope + intercept, the form the bank has always used.
+    void build(const Grid& grid, const Spline& spline, double lowSlope, double lowIntercept, double highSlope,
+               double highIntercept)
+    {
+        rows.front() = Row{0.0, lowIntercept, lowSlope, 0.0};
+        rows.back() = Row{0.0, highIntercept, highSlope, 0.0};
+        for (int s = 0; s < spanCount; ++s) {
+            const double origin = s + 1 < spanCount ? grid.start(s) : 1.0;
+            const auto derivatives = spline.derivatives(origin, 2);
+            rows[std::size_t(s) + 1] = Row{origin, spline(origin)(0), derivatives(0, 1), 0.5 * derivatives(0, 2)};
+        }
+    }
+
+    // The curve at a finite u: a line below 0 (or for a NaN) and above 1, the span's quadratic between.
+    double operator()(const Grid& grid, double u) const
+    {
+        const double inside = u > 0.0 ? (u < 1.0 ? u : 1.0) : 0.0;
+        const int s = grid.span(inside);
+        const int r = !(u >= 0.0) ? 0 : (u > 1.0 ? rowCount - 1 : s + 1);
+        const Row& row = rows[std::size_t(r)];
+        const double w = u - row.origin;
+        return (row.c2 * w + row.c1) * w + row.c0;
+    }
+
+    const Row& row(int r) const { return rows[std::size_t(r)]; }
+
+private:
+    std::array<Row, rowCount> rows{};
+};
+
+} // namespace bh
