@@ -1,0 +1,93 @@
+#pragma once
+// The clipping, tone and level stage of both channels side by side (channel k in lane k): loaded from
+// the two stages, stepped once per model sample with the stage's own arithmetic lane by lane (each lane
+// reads its own curve bank), and stored back.
+#include "LaneMatrix.h"
+
+#include <cmath>
+
+namespace bh {
+
+template <class Stage>
+class ClippingStagePair {
+public:
+    // Knob set, curves and per-sample quantities of both stages.
+    void load(const Stage& s0, const Stage& s1)
+    {
+        const auto& k0 = s0.knobSet();
+        const auto& k1 = s1.knobSet();
+        A.pack(k0.A, k1.A);
+        B.pack(k0.B, k1.B);
+        C.pack(k0.C, k1.C);
+        D.pack(k0.D, k1.D);
+        E.pack(k0.E, k1.E);
+        F.pack(k0.F, k1.F);
+        G.pack(k0.G, k1.G);
+        H.pack(k0.H, k1.H);
+        banks[0] = &s0.curveBank();
+        banks[1] = &s1.curveBank();
+        curves[0] = k0.pots.curveIndex;
+        curves[1] = k1.pots.curveIndex;
+        x.pack(s0.stateVector, s1.stateVector);
+        u = Lanes(s0.inputVector(0), s1.inputVector(0));
+        p = Lanes(s0.portPrediction, s1.portPrediction);
+        i = Lanes(s0.portCurrents(0), s1.portCurrents(0));
+        y = Lanes(s0.outputValue, s1.outputValue);
+    }
+
+    // The per-sample quantities back into the stages.
+    void store(Stage& s0, Stage& s1) const
+    {
+        x.unpack(s0.stateVector, s1.stateVector);
+        Stage* stages[2] = {&s0, &s1};
+        for (int k = 0; k < 2; ++k) {
+            stages[k]->inputVector(0) = u(k);
+            stages[k]->portPrediction = p(k);
+            stages[k]->portCurrents(0) = i(k);
+            stages[k]->outputValue = y(k);
+        }
+    }
+
+    // One model sample of both stages: p = G·x + H·u, i from the curve, y = D·x + E·u + F·i,
+    // x <- A·x + B·u + C·i; a lane whose result is not finite starts afresh from zero and gives 0.
+    Lanes step(const Lanes& in)
+    {
+        const Lanes pNow = G.rowTimes(0, x) + H(0) * in;
+        const Lanes iNow(banks[0]->clipperCurrent(pNow(0), curves[0]), banks[1]->clipperCurrent(pNow(1), curves[1]));
+        const Lanes yNow = D.rowTimes(0, x) + E(0) * in + F(0) * iNow;
+        LaneVector<5> next;
+        for (int r = 0; r < 5; ++r)
+            next(r) = A.rowTimes(r, x) + B(r) * in + C(r) * iNow;
+        const Lanes check = yNow + ((next(0) + next(1)) + (next(2) + next(3)) + next(4));
+        u = in;
+        p = pNow;
+        i = iNow;
+        y = yNow;
+        x = next;
+        if (!((check - check) == 0.0).all())  // inf - inf and NaN - NaN are NaN
+            restartLanes(check);
+        return y;
+    }
+
+private:
+    void restartLanes(const Lanes& check)
+    {
+        for (int k = 0; k < 2; ++k)
+            if (!std::isfinite(check(k))) {
+                for (int r = 0; r < 5; ++r)
+                    x(r)(k) = 0.0;
+                u(k) = p(k) = i(k) = y(k) = 0.0;
+            }
+    }
+
+    LaneMatrix<5, 5> A;
+    LaneVector<5> B, C;
+    LaneMatrix<1, 5> D, G;
+    LaneVector<1> E, F, H;
+    const typename Stage::Bank* banks[2] = {nullptr, nullptr};
+    unsigned int curves[2] = {0, 0};
+    LaneVector<5> x;
+    Lanes u, p, i, y;
+};
+
+} // namespace bh

@@ -1,0 +1,99 @@
+#pragma once
+// The network input stage of both channels side by side (channel k in lane k): loaded from the two
+// stages, stepped once per model sample with the stage's own arithmetic lane by lane, and stored back.
+#include "LaneMatrix.h"
+
+namespace bh {
+
+template <class Stage>
+class InputStagePair {
+public:
+    // Matrices, network set and per-sample quantities of both stages.
+    void load(const Stage& s0, const Stage& s1)
+    {
+        A.pack(s0.A, s1.A);
+        B.pack(s0.B, s1.B);
+        C.pack(s0.C, s1.C);
+        D.pack(s0.D, s1.D);
+        E.pack(s0.E, s1.E);
+        F.pack(s0.F, s1.F);
+        G.pack(s0.G, s1.G);
+        H.pack(s0.H, s1.H);
+        weights.pack(s0.foldedWeights, s1.foldedWeights);
+        bias.pack(s0.foldedBias, s1.foldedBias);
+        outWeights.pack(s0.outWeights, s1.outWeights);
+        outBias.pack(s0.outBias, s1.outBias);
+        currentMid.pack(s0.currentMid, s1.currentMid);
+        currentHalf.pack(s0.currentHalf, s1.currentHalf);
+        pMin.pack(s0.pMin, s1.pMin);
+        pMax.pack(s0.pMax, s1.pMax);
+        p.pack(s0.portPrediction, s1.portPrediction);
+        x.pack(s0.stateVector, s1.stateVector);
+        u.pack(s0.inputVector, s1.inputVector);
+        i.pack(s0.portCurrents, s1.portCurrents);
+        y = Lanes(s0.outputValue, s1.outputValue);
+    }
+
+    // The per-sample quantities back into the stages (the only part a step changes).
+    void store(Stage& s0, Stage& s1) const
+    {
+        p.unpack(s0.portPrediction, s1.portPrediction);
+        x.unpack(s0.stateVector, s1.stateVector);
+        u.unpack(s0.inputVector, s1.inputVector);
+        i.unpack(s0.portCurrents, s1.portCurrents);
+        s0.outputValue = y(0);
+        s1.outputValue = y(1);
+    }
+
+    // One model sample of both stages: p = G·x + H·u, the network's currents, y = D·x + E·u + F·i,
+    // x <- A·x + B·u + C·i.
+    Lanes step(const Lanes& sample)
+    {
+        u(0) = sample;
+        for (int k = 0; k < 2; ++k)
+            p(k) = G.rowTimes(k, x) + H.rowTimes(k, u);
+        forward();
+        y = D.rowTimes(0, x) + E.rowTimes(0, u) + F.rowTimes(0, i);
+        LaneVector<2> next;
+        for (int k = 0; k < 2; ++k)
+            next(k) = A.rowTimes(k, x) + B.rowTimes(k, u) + C.rowTimes(k, i);
+        x = next;
+        return y;
+    }
+
+private:
+    // The stage's network: p clamped (a NaN takes the lower bound), softsign hidden layer, outputs
+    // clamped to [-1, 1] (a NaN takes -1), currents from the record's range.
+    void forward()
+    {
+        for (int k = 0; k < 2; ++k) {
+            const Lanes v = (p(k) > pMin(k)).select(p(k), pMin(k));
+            p(k) = (v < pMax(k)).select(v, pMax(k));
+        }
+        LaneVector<4> h;
+        for (int j = 0; j < 4; ++j) {
+            const Lanes a = weights.rowTimes(j, p) + bias(j);
+            h(j) = a / (1.0 + a.abs());
+        }
+        for (int k = 0; k < 2; ++k) {
+            const Lanes o = outBias(k) + outWeights.rowTimes(k, h);
+            Lanes v = (o > -1.0).select(o, Lanes::Constant(-1.0));
+            v = (v < 1.0).select(v, Lanes::Constant(1.0));
+            i(k) = currentMid(k) + currentHalf(k) * v;
+        }
+    }
+
+    LaneMatrix<2, 2> A, C, G;
+    LaneMatrix<2, 3> B, H;
+    LaneMatrix<1, 2> D, F;
+    LaneMatrix<1, 3> E;
+    LaneMatrix<4, 2> weights;
+    LaneVector<4> bias;
+    LaneMatrix<2, 4> outWeights;
+    LaneVector<2> outBias, currentMid, currentHalf, pMin, pMax;
+    LaneVector<2> p, x, i;
+    LaneVector<3> u;
+    Lanes y;
+};
+
+} // namespace bh
