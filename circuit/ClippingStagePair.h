@@ -4,7 +4,9 @@
 // reads its own curve bank), and stored back.
 #include "LaneMatrix.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace bh {
 
@@ -28,6 +30,9 @@ public:
         banks[1] = &s1.curveBank();
         curves[0] = k0.pots.curveIndex;
         curves[1] = k1.pots.curveIndex;
+        grid = &Stage::Bank::spanGrid();
+        for (int k = 0; k < 2; ++k)
+            tables[k] = &banks[k]->spanTable(int(std::min(curves[k], unsigned(Stage::Bank::curveCount - 1))));
         x.pack(s0.stateVector, s1.stateVector);
         u = Lanes(s0.inputVector(0), s1.inputVector(0));
         p = Lanes(s0.portPrediction, s1.portPrediction);
@@ -50,10 +55,10 @@ public:
 
     // One model sample of both stages: p = G·x + H·u, i from the curve, y = D·x + E·u + F·i,
     // x <- A·x + B·u + C·i; a lane whose result is not finite starts afresh from zero and gives 0.
-    Lanes step(const Lanes& in)
+    EIGEN_ALWAYS_INLINE Lanes step(const Lanes& in)
     {
         const Lanes pNow = G.rowTimes(0, x) + H(0) * in;
-        const Lanes iNow(banks[0]->clipperCurrent(pNow(0), curves[0]), banks[1]->clipperCurrent(pNow(1), curves[1]));
+        const Lanes iNow = current(pNow);
         const Lanes yNow = D.rowTimes(0, x) + E(0) * in + F(0) * iNow;
         LaneVector<5> next;
         for (int r = 0; r < 5; ++r)
@@ -70,6 +75,16 @@ public:
     }
 
 private:
+    // Each lane's diode current from its own curve: the bank's quick lookup, taken apart so the
+    // parameter is computed for both lanes at once and the tables are found once per block.
+    EIGEN_ALWAYS_INLINE Lanes current(const Lanes& pNow) const
+    {
+        const Lanes u = pNow * 0.1 + 0.5;
+        if (!(u.abs() < std::numeric_limits<double>::infinity()).all())  // NaN or infinite: the bank's own rules
+            return Lanes(banks[0]->clipperCurrent(pNow(0), curves[0]), banks[1]->clipperCurrent(pNow(1), curves[1]));
+        return Lanes((*tables[0])(*grid, u(0)), (*tables[1])(*grid, u(1))) * 0.0001;
+    }
+
     void restartLanes(const Lanes& check)
     {
         for (int k = 0; k < 2; ++k)
@@ -86,6 +101,8 @@ private:
     LaneVector<1> E, F, H;
     const typename Stage::Bank* banks[2] = {nullptr, nullptr};
     unsigned int curves[2] = {0, 0};
+    const typename Stage::Bank::SpanGrid* grid = nullptr;
+    const typename Stage::Bank::SpanTable* tables[2] = {nullptr, nullptr};
     LaneVector<5> x;
     Lanes u, p, i, y;
 };

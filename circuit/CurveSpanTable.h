@@ -5,7 +5,6 @@
 // shared and each curve is just its rows.
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -25,7 +24,7 @@ public:
     explicit CurveSpanGrid(const KnotVector& knots)
     {
         for (int s = 0; s < spanCount; ++s)
-            starts[s] = knots(s + 2);
+            starts[std::size_t(s)] = knots(s + 2);
         starts[spanCount] = std::numeric_limits<double>::infinity();
         // Fine enough that a cell holds at most one interior knot: then the span at a cell's left edge
         // or the next one is the span of every parameter in the cell.
@@ -33,18 +32,23 @@ public:
         while (!atMostOneKnotPerCell(n))
             n *= 2;
         cells.resize(std::size_t(n) + 1);  // the last entry serves u = 1
-        for (int j = 0; j <= n; ++j)
-            cells[std::size_t(j)] = std::uint8_t(spanOf(double(j) / double(n)));
+        for (int j = 0; j <= n; ++j) {
+            const int s = spanOf(double(j) / double(n));
+            cells[std::size_t(j)] = Cell{starts[std::size_t(s) + 1], s};
+        }
         cellCount = double(n);
+        lastCell = n;
     }
 
     // The span whose knot interval [start, next start) holds u (the last one also holds u = 1), by
-    // the same rule as Eigen's span search. u must lie in [0, 1].
+    // the same rule as Eigen's span search; u outside [0, 1] (or a NaN) gives the first or last span.
     int span(double u) const
     {
-        int s = cells[std::size_t(u * cellCount)];
-        s += u >= starts[std::size_t(s) + 1];
-        return s;
+        int j = int(u * cellCount);  // truncated; out of int's range (or a NaN) gives INT_MIN
+        j = j > 0 ? j : 0;
+        j = j < lastCell ? j : lastCell;
+        const Cell& cell = cells[std::size_t(j)];
+        return cell.span + (u >= cell.nextStart);
     }
 
     double start(int s) const { return starts[std::size_t(s)]; }
@@ -67,12 +71,19 @@ private:
         return true;
     }
 
+    // A cell's span and where the next span starts, side by side so one load serves both.
+    struct Cell {
+        double nextStart;
+        int span;
+    };
+
     std::array<double, spanCount + 1> starts{};
-    std::vector<std::uint8_t> cells;
+    std::vector<Cell> cells;
     double cellCount = 0.0;
+    int lastCell = 0;
 };
 
-// One curve: its value is ((c2·w + c1)·w + c0) with w = u − origin, on the row that holds u.
+// One curve: its value is (c0 + c1·w) + c2·w·w with w = u − origin, on the row that holds u.
 // Row 0 is the low line, rows 1..spanCount the spans, the last row the high line.
 template <int PointCount>
 class CurveSpanTable {
@@ -105,14 +116,16 @@ public:
     }
 
     // The curve at a finite u: a line below 0 (or for a NaN) and above 1, the span's quadratic between.
+    // Written without branches (which row holds u is data, not control flow) and with the quadratic's
+    // two products side by side, so a lookup adds little to the sample's chain of dependent steps.
     double operator()(const Grid& grid, double u) const
     {
-        const double inside = u > 0.0 ? (u < 1.0 ? u : 1.0) : 0.0;
-        const int s = grid.span(inside);
-        const int r = !(u >= 0.0) ? 0 : (u > 1.0 ? rowCount - 1 : s + 1);
+        int r = grid.span(u) + 1;
+        r = u > 1.0 ? rowCount - 1 : r;
+        r = u >= 0.0 ? r : 0;
         const Row& row = rows[std::size_t(r)];
         const double w = u - row.origin;
-        return (row.c2 * w + row.c1) * w + row.c0;
+        return (row.c0 + row.c1 * w) + (row.c2 * w) * w;
     }
 
     const Row& row(int r) const { return rows[std::size_t(r)]; }

@@ -32,6 +32,13 @@ public:
         u.pack(s0.inputVector, s1.inputVector);
         i.pack(s0.portCurrents, s1.portCurrents);
         y = Lanes(s0.outputValue, s1.outputValue);
+        // The supply inputs u1 and u2 hold still while the stage runs: their share of each product
+        // is summed once here.
+        for (int k = 0; k < 2; ++k) {
+            supplyH(k) = H(k, 1) * u(1) + H(k, 2) * u(2);
+            supplyB(k) = B(k, 1) * u(1) + B(k, 2) * u(2);
+        }
+        supplyE(0) = E(0, 1) * u(1) + E(0, 2) * u(2);
     }
 
     // The per-sample quantities back into the stages (the only part a step changes).
@@ -47,16 +54,16 @@ public:
 
     // One model sample of both stages: p = G·x + H·u, the network's currents, y = D·x + E·u + F·i,
     // x <- A·x + B·u + C·i.
-    Lanes step(const Lanes& sample)
+    EIGEN_ALWAYS_INLINE Lanes step(const Lanes& sample)
     {
         u(0) = sample;
         for (int k = 0; k < 2; ++k)
-            p(k) = G.rowTimes(k, x) + H.rowTimes(k, u);
+            p(k) = G.rowTimes(k, x) + (H(k, 0) * sample + supplyH(k));
         forward();
-        y = D.rowTimes(0, x) + E.rowTimes(0, u) + F.rowTimes(0, i);
+        y = D.rowTimes(0, x) + (E(0, 0) * sample + supplyE(0)) + F.rowTimes(0, i);
         LaneVector<2> next;
         for (int k = 0; k < 2; ++k)
-            next(k) = A.rowTimes(k, x) + B.rowTimes(k, u) + C.rowTimes(k, i);
+            next(k) = A.rowTimes(k, x) + (B(k, 0) * sample + supplyB(k)) + C.rowTimes(k, i);
         x = next;
         return y;
     }
@@ -64,7 +71,7 @@ public:
 private:
     // The stage's network: p clamped (a NaN takes the lower bound), softsign hidden layer, outputs
     // clamped to [-1, 1] (a NaN takes -1), currents from the record's range.
-    void forward()
+    EIGEN_ALWAYS_INLINE void forward()
     {
         for (int k = 0; k < 2; ++k) {
             const Lanes v = (p(k) > pMin(k)).select(p(k), pMin(k));
@@ -77,8 +84,8 @@ private:
         }
         for (int k = 0; k < 2; ++k) {
             const Lanes o = outBias(k) + outWeights.rowTimes(k, h);
-            Lanes v = (o > -1.0).select(o, Lanes::Constant(-1.0));
-            v = (v < 1.0).select(v, Lanes::Constant(1.0));
+            Lanes v = (o > minusOne).select(o, minusOne);
+            v = (v < plusOne).select(v, plusOne);
             i(k) = currentMid(k) + currentHalf(k) * v;
         }
     }
@@ -94,6 +101,9 @@ private:
     LaneVector<2> p, x, i;
     LaneVector<3> u;
     Lanes y;
+    LaneVector<2> supplyH, supplyB;
+    LaneVector<1> supplyE;
+    const Lanes minusOne = Lanes::Constant(-1.0), plusOne = Lanes::Constant(1.0);
 };
 
 } // namespace bh
