@@ -93,8 +93,10 @@ public:
     using Grid = CurveSpanGrid<PointCount>;
     using Spline = Eigen::Spline<double, 1, 2>;
 
+    // The row's polynomial, and the parameters [low, high) it serves.
     struct Row {
         double origin = 0.0, c0 = 0.0, c1 = 0.0, c2 = 0.0;
+        double low = 0.0, high = 0.0;
     };
 
     // A curve that is zero everywhere (what an unfitted spline and zero lines evaluate to).
@@ -106,31 +108,53 @@ public:
     void build(const Grid& grid, const Spline& spline, double lowSlope, double lowIntercept, double highSlope,
                double highIntercept)
     {
-        rows.front() = Row{0.0, lowIntercept, lowSlope, 0.0};
-        rows.back() = Row{0.0, highIntercept, highSlope, 0.0};
+        constexpr double infinity = std::numeric_limits<double>::infinity();
+        const double aboveOne = std::nextafter(1.0, 2.0);
+        rows.front() = Row{0.0, lowIntercept, lowSlope, 0.0, -infinity, 0.0};
+        rows.back() = Row{0.0, highIntercept, highSlope, 0.0, aboveOne, infinity};
         for (int s = 0; s < spanCount; ++s) {
-            const double origin = s + 1 < spanCount ? grid.start(s) : 1.0;
+            const bool last = s + 1 == spanCount;
+            const double origin = last ? 1.0 : grid.start(s);
             const auto derivatives = spline.derivatives(origin, 2);
-            rows[std::size_t(s) + 1] = Row{origin, spline(origin)(0), derivatives(0, 1), 0.5 * derivatives(0, 2)};
+            rows[std::size_t(s) + 1] = Row{origin, spline(origin)(0), derivatives(0, 1), 0.5 * derivatives(0, 2),
+                                           grid.start(s), last ? aboveOne : grid.start(s + 1)};
         }
     }
 
-    // The curve at a finite u: a line below 0 (or for a NaN) and above 1, the span's quadratic between.
-    // Written without branches (which row holds u is data, not control flow) and with the quadratic's
-    // two products side by side, so a lookup adds little to the sample's chain of dependent steps.
-    double operator()(const Grid& grid, double u) const
+    // The row that holds a finite u: the low line below 0 (and for a NaN), the high line above 1, the
+    // span's row between. Without branches: which row holds u is data, not control flow.
+    int rowOf(const Grid& grid, double u) const
     {
         int r = grid.span(u) + 1;
         r = u > 1.0 ? rowCount - 1 : r;
-        r = u >= 0.0 ? r : 0;
-        const Row& row = rows[std::size_t(r)];
-        const double w = u - row.origin;
-        return (row.c0 + row.c1 * w) + (row.c2 * w) * w;
+        return u >= 0.0 ? r : 0;
+    }
+
+    // The curve at a finite u, on its row; the quadratic's two products side by side.
+    double operator()(const Grid& grid, double u) const { return evaluate(rows[std::size_t(rowOf(grid, u))], u); }
+
+    // The same, starting from the row that served the last call (`hint`, updated): consecutive samples
+    // mostly stay on one row, so the test that confirms it is a well-predicted branch and the value does
+    // not wait for the grid. Gives exactly what operator() gives.
+    double operator()(const Grid& grid, double u, int& hint) const
+    {
+        const Row* row = &rows[std::size_t(hint)];
+        if (!(u >= row->low && u < row->high)) {
+            hint = rowOf(grid, u);
+            row = &rows[std::size_t(hint)];
+        }
+        return evaluate(*row, u);
     }
 
     const Row& row(int r) const { return rows[std::size_t(r)]; }
 
 private:
+    static double evaluate(const Row& row, double u)
+    {
+        const double w = u - row.origin;
+        return (row.c0 + row.c1 * w) + (row.c2 * w) * w;
+    }
+
     std::array<Row, rowCount> rows{};
 };
 
