@@ -83,7 +83,8 @@ private:
             h(j) = a / (1.0 + a.abs());
         }
         for (int k = 0; k < 2; ++k) {
-            const Lanes o = outBias(k) + outWeights.rowTimes(k, h);
+            const Lanes o = outBias(k) + ((outWeights(k, 0) * h(0) + outWeights(k, 1) * h(1)) +
+                                          (outWeights(k, 2) * h(2) + outWeights(k, 3) * h(3)));
             Lanes v = (o > minusOne).select(o, minusOne);
             v = (v < plusOne).select(v, plusOne);
             i(k) = currentMid(k) + currentHalf(k) * v;

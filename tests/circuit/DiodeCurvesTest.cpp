@@ -305,3 +305,25 @@ TEST(ClipperCurveBank, QuickLookupKeepsTheSplineValueAtTheKnotsAndEnds) {
         }
     }
 }
+
+// Starting from the last row read gives exactly the row the grid gives, whether the parameter creeps
+// within a span, jumps across the curve, leaves the range on either side or is not a number.
+TEST(ClipperCurveBank, RowHintGivesExactlyTheGridsRow) {
+    const auto& bank = stageAt(176400.0).curveBank();
+    const auto& grid = ClipperCurveBank::spanGrid();
+    for (int d : {0, 33, 64}) {
+        const auto& table = bank.spanTable(d);
+        int hint = 0;
+        for (int n = 0; n < 20000; ++n) {
+            double u = 0.5 + 0.7 * std::sin(0.003 * n);  // creeps, and leaves [0, 1] at both ends
+            if (n % 997 == 0)
+                u = (n % 3) * 0.5;  // jumps onto 0, 0.5 (a knot) and 1
+            if (n % 1999 == 0)
+                u = kNaN;
+            const double expected = table(grid, u);
+            const double actual = table(grid, u, hint);
+            ASSERT_TRUE(expected == actual || (std::isnan(expected) && std::isnan(actual))) << d << " " << n << " " << u;
+            ASSERT_EQ(table.rowOf(grid, u), hint) << d << " " << n << " " << u;
+        }
+    }
+}

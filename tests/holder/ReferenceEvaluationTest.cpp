@@ -157,3 +157,53 @@ TEST(ReferenceEvaluation, HolderOutputEqualsTheStraightforwardEvaluation)
     EXPECT_GT(peak, 0.3); // the pedal was driven, not idle
     std::printf("%d of %d outputs bit-equal to the reference narrowed to float; peak %.3f\n", exact, 2 * frames, peak);
 }
+
+// The stereo tick against each channel run on its own (the scalar stages): equal in double to 1e-12 of
+// the signal's peak, also while one channel leaves the pedal chain and comes back in the middle of a run
+// (the pair hands its lanes back to the stages and takes them up again).
+TEST(ReferenceEvaluation, ChannelPairEqualsEachChannelOnItsOwn)
+{
+    HolderRig lanes, single;
+    configure(lanes);
+    configure(single);
+    const double rate = 44100.0;
+    const int frames = 20000;
+    std::vector<float> inLeft, inRight;
+    testSignal(frames, rate, inLeft, inRight);
+
+    auto& a = lanes.m->holder;
+    auto& b = single.m->holder;
+    double peak = 0.0, worst = 0.0;
+    std::vector<double> out[2][2];
+    {
+        ChannelProcessor::Pair pair{a.channel0, a.channel1};
+        for (int n = 0; n < frames; ++n) {
+            if (n == 7000 || n == 12000) { // channel 1 out of the pedal chain for a while, then back
+                a.channel1.selectBlock(n == 12000);
+                b.channel1.selectBlock(n == 12000);
+            }
+            double x0 = 0.8 * inLeft[std::size_t(n)], x1 = 0.8 * inRight[std::size_t(n)];
+            const double y0 = b.channel0.oversampledTick<4>(x0), y1 = b.channel1.oversampledTick<4>(x1);
+            pair.tick<4>(x0, x1);
+            const double got[2] = {x0, x1}, want[2] = {y0, y1};
+            for (int c = 0; c < 2; ++c) {
+                out[c][0].push_back(got[c]);
+                out[c][1].push_back(want[c]);
+                peak = std::max(peak, std::abs(want[c]));
+            }
+        }
+    }
+    ASSERT_GT(peak, 0.1);
+    for (int c = 0; c < 2; ++c)
+        for (std::size_t n = 0; n < out[c][0].size(); ++n) {
+            const double error = std::abs(out[c][0][n] - out[c][1][n]);
+            worst = std::max(worst, error / peak);
+            ASSERT_LE(error, 1e-12 * std::max(std::abs(out[c][1][n]), peak)) << "channel " << c << ", frame " << n;
+        }
+    // Handed back whole: the stages hold the same states after the pair has ended.
+    EXPECT_NEAR(0.0, (a.channel0.clippingStage().state() - b.channel0.clippingStage().state()).norm(),
+                1e-12 * b.channel0.clippingStage().state().norm());
+    EXPECT_NEAR(0.0, (a.channel1.inputStage().stateVector - b.channel1.inputStage().stateVector).norm(),
+                1e-12 * b.channel1.inputStage().stateVector.norm());
+    std::printf("worst difference %.3g of the peak\n", worst);
+}
