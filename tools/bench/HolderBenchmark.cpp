@@ -150,66 +150,6 @@ void BM_ClippingStageSample(benchmark::State& state)
 }
 BENCHMARK(BM_ClippingStageSample);
 
-// Both channels' stages side by side (two SIMD lanes), per stereo model-rate sample, on a stored
-// signal so nothing else is timed.
-struct LaneSignal {
-    std::vector<Lanes> samples;
-    LaneSignal() : samples(4096)
-    {
-        for (std::size_t n = 0; n < samples.size(); ++n)
-            samples[n] = Lanes(0.5 * std::sin(0.0157 * double(n)), 0.4 * std::sin(0.0211 * double(n)));
-    }
-    const Lanes& operator[](std::size_t n) const { return samples[n & 4095]; }
-};
-
-void BM_InputStagePairSample(benchmark::State& state)
-{
-    Pedal pedal(44100.0, 1, 0.5);
-    auto& h = pedal.m->holder;
-    InputStagePair<InputStage> pair;
-    pair.load(h.channel0.inputStage(), h.channel1.inputStage());
-    const LaneSignal signal;
-    std::size_t n = 0;
-    for (auto _ : state) {
-        const Lanes y = pair.step(signal[n++]);
-        benchmark::DoNotOptimize(y);
-    }
-}
-BENCHMARK(BM_InputStagePairSample);
-
-void BM_ClippingStagePairSample(benchmark::State& state)
-{
-    Pedal pedal(44100.0, 1, 0.5);
-    auto& h = pedal.m->holder;
-    ClippingStagePair<ClippingStage> pair;
-    pair.load(h.channel0.clippingStage(), h.channel1.clippingStage());
-    const LaneSignal signal;
-    std::size_t n = 0;
-    for (auto _ : state) {
-        const Lanes y = pair.step(signal[n++]);
-        benchmark::DoNotOptimize(y);
-    }
-}
-BENCHMARK(BM_ClippingStagePairSample);
-
-// The two pairs chained, as a stereo frame runs them (input stage, then clipping stage).
-void BM_ChainPairSample(benchmark::State& state)
-{
-    Pedal pedal(44100.0, 1, 0.5);
-    auto& h = pedal.m->holder;
-    InputStagePair<InputStage> input;
-    ClippingStagePair<ClippingStage> clipping;
-    input.load(h.channel0.inputStage(), h.channel1.inputStage());
-    clipping.load(h.channel0.clippingStage(), h.channel1.clippingStage());
-    const LaneSignal signal;
-    std::size_t n = 0;
-    for (auto _ : state) {
-        const Lanes y = clipping.step(input.step(signal[n++]));
-        benchmark::DoNotOptimize(y);
-    }
-}
-BENCHMARK(BM_ChainPairSample);
-
 void BM_CurveLookup(benchmark::State& state)
 {
     Pedal pedal(44100.0, 1, 0.5);
