@@ -6,6 +6,7 @@
 #include "ChannelBlock.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace bh {
 
@@ -39,15 +40,6 @@ private:
             return p.stepBlock(v);
         else
             return p.template oversampledTick<L>(v);
-    }
-
-    template <int L, class P>
-    static void runModelPair(P& a, P& b, double& x0, double& x1)
-    {
-        if constexpr (L == 1)
-            P::stepBlockPair(a, b, x0, x1);
-        else
-            P::template oversampledTickPair<L>(a, b, x0, x1);
     }
 
     static void processNothing(Holder&, const ChannelBlock&) {}
@@ -84,12 +76,14 @@ private:
     {
         float* x0 = b.channels[0];
         float* x1 = b.channels[1];
+        using Processor = std::decay_t<decltype(h.channel0)>;
+        typename Processor::Pair pair{h.channel0, h.channel1}; // both channels side by side
         for (int i = 0; i < b.numSamples; ++i) {
             const float gIn = h.inputRamp.nextGain();
             const float gOut = h.outputRamp.nextGain();
             double s0 = guarded(double(gIn * x0[i]));
             double s1 = guarded(double(gIn * x1[i]));
-            runModelPair<L>(h.channel0, h.channel1, s0, s1);
+            pair.template tick<L>(s0, s1);
             x0[i] = float(double(gOut) * s0);
             x1[i] = float(double(gOut) * s1);
         }

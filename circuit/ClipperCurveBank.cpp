@@ -2,7 +2,7 @@
 
 #include <unsupported/Eigen/Splines>
 
-ClipperCurveBank::ClipperCurveBank() = default;
+ClipperCurveBank::ClipperCurveBank() : grid(&spanGrid()) {}
 
 const ClipperCurveBank::Parameters& ClipperCurveBank::curveParameters() {
     // Symmetric about 0.5 and densest in the middle, where the diodes begin to conduct.
@@ -18,12 +18,26 @@ const ClipperCurveBank::Parameters& ClipperCurveBank::curveParameters() {
     return parameters;
 }
 
+const ClipperCurveBank::SpanGrid& ClipperCurveBank::spanGrid() {
+    static const SpanGrid grid = [] {
+        const Parameters& u = curveParameters();
+        Curve::KnotVectorType parameters(pointCount);
+        for (int j = 0; j < pointCount; ++j)
+            parameters(j) = u[j];
+        Curve::KnotVectorType knots;
+        Eigen::KnotAveraging(parameters, 2, knots);  // as the fit derives them
+        return SpanGrid(knots);
+    }();
+    return grid;
+}
+
 void ClipperCurveBank::fitCurve(int d, const std::array<double, pointCount>& y, bool finite) {
     const Parameters& u = curveParameters();
     if (!finite) {
         // A curve through a non-finite point would be non-finite everywhere: leave the diodes open instead.
         curves[d] = Curve();
         lowSlope[d] = highSlope[d] = lowIntercept[d] = highIntercept[d] = 0.0;
+        spans[d].clear();
         return;
     }
     lowSlope[d] = (y[1] - y[0]) / (u[1] - u[0]);
@@ -38,4 +52,5 @@ void ClipperCurveBank::fitCurve(int d, const std::array<double, pointCount>& y, 
         parameters(j) = u[j];
     }
     curves[d] = Eigen::SplineFitting<Curve>::Interpolate(points, 2, parameters);
+    spans[d].build(*grid, curves[d], lowSlope[d], lowIntercept[d], highSlope[d], highIntercept[d]);
 }

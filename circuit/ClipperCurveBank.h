@@ -1,6 +1,7 @@
 #pragma once
 // The diode pair's current as a function of the port's linear prediction p, one curve per drive position:
-// built off the audio thread by damped Newton solves and a degree-2 spline fit, read once per sample.
+// built off the audio thread by damped Newton solves and a degree-2 spline fit, read once per sample
+// through each spline's per-span quadratics (the fitted Eigen spline stays the curve of record).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <Eigen/Core>
 #include <unsupported/Eigen/Splines>
 
+#include "CurveSpanTable.h"
 #include "DualNumber.h"
 
 class ClipperCurveBank {
@@ -18,6 +20,8 @@ public:
     static constexpr double minimumStepFactor = 1.1920928955078125e-07;  // 2^-23
     using Curve = Eigen::Spline<double, 1, 2>;
     using Parameters = std::array<double, pointCount>;
+    using SpanGrid = bh::CurveSpanGrid<pointCount>;
+    using SpanTable = bh::CurveSpanTable<pointCount>;
 
     // How one Newton solve ended.
     struct SolveResult {
@@ -43,7 +47,18 @@ public:
     CurveReport buildCurve(int d, double K, const Diode& diode);
 
     // Diode current (A) for prediction p on curve d; d above the last curve reads the last one.
+    // One grid step and one quadratic: the same polynomial as the spline, to rounding.
     double clipperCurrent(double p, unsigned int d) const {
+        d = std::min(d, static_cast<unsigned int>(curveCount - 1));
+        const double u = p * 0.1 + 0.5;
+        if (std::isinf(u))  // the table's lines are written for finite u
+            return referenceCurrent(p, d);
+        return spans[d](*grid, u) * 0.0001;
+    }
+
+    // The same current evaluated straight from the fitted spline (Eigen) and the line table: slower,
+    // kept as the reference the quick lookup is checked against.
+    double referenceCurrent(double p, unsigned int d) const {
         d = std::min(d, static_cast<unsigned int>(curveCount - 1));
         const double u = p * 0.1 + 0.5;
         if (!(u >= 0.0))  // below the range, and NaN
@@ -54,6 +69,8 @@ public:
     }
 
     static const Parameters& curveParameters();
+    // The knot spans every curve is fitted on (the knots follow from the parameters alone).
+    static const SpanGrid& spanGrid();
 
     const Curve& curve(int d) const { return curves[d]; }
     double lowSlopeOf(int d) const { return lowSlope[d]; }
@@ -61,6 +78,7 @@ public:
     double lowInterceptOf(int d) const { return lowIntercept[d]; }
     double highInterceptOf(int d) const { return highIntercept[d]; }
     const CurveReport& report(int d) const { return reports[d]; }
+    const SpanTable& spanTable(int d) const { return spans[d]; }
 
     double solverVoltage = 0.0;  // V, warm start of the next solve
     double solverCurrent = 0.0;  // A, at solverVoltage
@@ -71,6 +89,8 @@ private:
     void fitCurve(int d, const std::array<double, pointCount>& y, bool finite);
 
     std::array<Curve, curveCount> curves;
+    std::array<SpanTable, curveCount> spans{};
+    const SpanGrid* grid;
     std::array<double, curveCount> lowSlope{};
     std::array<double, curveCount> highSlope{};
     std::array<double, curveCount> lowIntercept{};

@@ -16,11 +16,17 @@
 
 using CircuitVariant = int;
 
+namespace bh {
+template <class Stage>
+class ClippingStagePair;
+}
+
 template <class Diode, class MT, class ST>
 class Model_qs_body2 {
 public:
     using Traits = ST;
     using Scalar = typename ST::Scalar;
+    using Bank = ClipperCurveBank;
     static constexpr unsigned int knobRadix = MT::potPositions;
     static constexpr unsigned int knobIndexCount = knobRadix * knobRadix * knobRadix;
     static constexpr unsigned int maxKnobIndex = knobIndexCount - 1;
@@ -129,6 +135,9 @@ public:
     Scalar lastOutput() const { return outputValue; }
 
 private:
+    // Runs two stages side by side on the audio thread and hands their per-sample quantities back.
+    friend class bh::ClippingStagePair<Model_qs_body2>;
+
     Scalar portPrediction = 0.0;
     typename ST::StateVector stateVector = ST::StateVector::Zero();
     typename ST::InputVector inputVector = ST::InputVector::Zero();

@@ -4,6 +4,7 @@
 // decimator for each oversampling factor. No virtual call on the sample path: the current block's
 // type byte indexes a constant table of two step functions.
 #include "BlockChain.h"
+#include "ChannelPair.h"
 #include "DownsamplerFIR.h"
 #include "UpsamplerFIR.h"
 
@@ -19,6 +20,8 @@ template <class Bypass, class PedalChain>
 class ProcessorST<Chain<Blocks<Bypass, PedalChain>>> {
 public:
     using PedalBlock = ChainBlock<PedalChain>;
+    // Both channels side by side through a block of stereo frames (see ChannelPair).
+    using Pair = ChannelPair<ProcessorST>;
 
     explicit ProcessorST(double rate)
         : pedal(rate),
@@ -50,8 +53,9 @@ public:
         return down.takeOutput();
     }
 
-    // Two channels side by side: the same work as a tick of each, interleaved so the two independent
-    // chains of state updates overlap in the processor's pipeline.
+    // Two channels, each on its own: the same work as a tick of each, interleaved so the two
+    // independent chains of state updates overlap in the processor's pipeline. The pair's fallback
+    // while a channel is not running the pedal chain.
     static void stepBlockPair(ProcessorST& a, ProcessorST& b, double& x0, double& x1)
     {
         const double y0 = a.stepBlock(x0);

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "circuit/ClipperCurveBank.h"
 #include "circuit/DualDiode_ext.h"
@@ -254,4 +256,74 @@ TEST(ClipperCurveBankRealTime, LookupNeitherAllocatesNorLocks) {
     EXPECT_EQ(0u, scope.allocations());
     EXPECT_EQ(0u, scope.locks());
     EXPECT_TRUE(std::isfinite(sum));
+}
+
+// The quick lookup is the spline's own polynomial: over a dense grid of p (the knots themselves, both
+// ends and beyond them included), every curve at every model rate agrees with Eigen's evaluation to
+// 1e-12 relative; near zero current, where the relative error means nothing, to 1e-12 of the curve's
+// current at the range's end.
+TEST(ClipperCurveBank, QuickLookupAgreesWithTheSplineEverywhere) {
+    for (double rate : {88200.0, 176400.0, 352800.0, 96000.0, 192000.0, 384000.0}) {
+        const auto& bank = stageAt(rate).curveBank();
+        const auto& grid = ClipperCurveBank::spanGrid();
+        std::vector<double> ps;
+        for (int k = -20000; k <= 20000; ++k)
+            ps.push_back(k * 3e-4);
+        for (int s = 0; s < ClipperCurveBank::SpanGrid::spanCount; ++s)
+            for (double nudge : {-1e-15, 0.0, 1e-15})
+                ps.push_back((grid.start(s) + nudge - 0.5) * 10.0);
+        for (double p : {-5.0, 5.0, -5.0 - 1e-11, 5.0 + 1e-11, -1e6, 1e6})
+            ps.push_back(p);
+        double worst = 0.0;
+        for (unsigned int d = 0; d < 65; ++d) {
+            const double floor = 1e-12 * std::max(std::abs(bank.referenceCurrent(-5.0, d)),
+                                                  std::abs(bank.referenceCurrent(5.0, d)));
+            for (double p : ps) {
+                const double expected = bank.referenceCurrent(p, d);
+                const double error = std::abs(bank.clipperCurrent(p, d) - expected);
+                const double bound = std::max(1e-12 * std::abs(expected), floor);
+                worst = std::max(worst, error / std::max(std::abs(expected), floor * 1e12));
+                ASSERT_LE(error, bound) << rate << " Hz, curve " << d << ", p " << p;
+            }
+        }
+        std::printf("%g Hz: worst error %.3g of the current (or of the floor)\n", rate, worst);
+    }
+}
+
+TEST(ClipperCurveBank, QuickLookupKeepsTheSplineValueAtTheKnotsAndEnds) {
+    const auto& bank = stageAt(176400.0).curveBank();
+    const auto& grid = ClipperCurveBank::spanGrid();
+    for (unsigned int d : {0u, 40u, 64u}) {
+        for (int s = 0; s + 1 < ClipperCurveBank::SpanGrid::spanCount; ++s)  // the last span is written about u = 1
+            EXPECT_EQ(bank.curve(int(d))(grid.start(s))(0), bank.spanTable(int(d))(grid, grid.start(s))) << d << " " << s;
+        EXPECT_EQ(bank.referenceCurrent(-5.0, d), bank.clipperCurrent(-5.0, d));  // u = 0
+        EXPECT_EQ(bank.referenceCurrent(5.0, d), bank.clipperCurrent(5.0, d));    // u = 1
+        for (double p : {kNaN, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+            const double expected = bank.referenceCurrent(p, d);
+            const double actual = bank.clipperCurrent(p, d);
+            EXPECT_TRUE(expected == actual || (std::isnan(expected) && std::isnan(actual))) << p;
+        }
+    }
+}
+
+// Starting from the last row read gives exactly the row the grid gives, whether the parameter creeps
+// within a span, jumps across the curve, leaves the range on either side or is not a number.
+TEST(ClipperCurveBank, RowHintGivesExactlyTheGridsRow) {
+    const auto& bank = stageAt(176400.0).curveBank();
+    const auto& grid = ClipperCurveBank::spanGrid();
+    for (int d : {0, 33, 64}) {
+        const auto& table = bank.spanTable(d);
+        int hint = 0;
+        for (int n = 0; n < 20000; ++n) {
+            double u = 0.5 + 0.7 * std::sin(0.003 * n);  // creeps, and leaves [0, 1] at both ends
+            if (n % 997 == 0)
+                u = (n % 3) * 0.5;  // jumps onto 0, 0.5 (a knot) and 1
+            if (n % 1999 == 0)
+                u = kNaN;
+            const double expected = table(grid, u);
+            const double actual = table(grid, u, hint);
+            ASSERT_TRUE(expected == actual || (std::isnan(expected) && std::isnan(actual))) << d << " " << n << " " << u;
+            ASSERT_EQ(table.rowOf(grid, u), hint) << d << " " << n << " " << u;
+        }
+    }
 }

@@ -32,17 +32,22 @@ struct FakeProcessor {
         seen.push_back(x);
         return 2.0 * x;
     }
-    static void stepBlockPair(FakeProcessor& a, FakeProcessor& b, double& x0, double& x1)
-    {
-        x0 = a.stepBlock(x0);
-        x1 = b.stepBlock(x1);
-    }
-    template <int L>
-    static void oversampledTickPair(FakeProcessor& a, FakeProcessor& b, double& x0, double& x1)
-    {
-        x0 = a.oversampledTick<L>(x0);
-        x1 = b.oversampledTick<L>(x1);
-    }
+    // Both channels through one frame, each on its own.
+    struct Pair {
+        FakeProcessor& a;
+        FakeProcessor& b;
+        template <int L>
+        void tick(double& x0, double& x1)
+        {
+            if constexpr (L == 1) {
+                x0 = a.stepBlock(x0);
+                x1 = b.stepBlock(x1);
+            } else {
+                x0 = a.oversampledTick<L>(x0);
+                x1 = b.oversampledTick<L>(x1);
+            }
+        }
+    };
 };
 
 struct FakeHolder {

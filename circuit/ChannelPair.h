@@ -1,0 +1,92 @@
+#pragma once
+// Two channel processors run side by side through one block of stereo frames. While both run the
+// pedal chain, their stages are loaded into two-lane pairs and stepped together, one instruction stream
+// for both channels; otherwise each channel runs on its own. The stages get their per-sample
+// quantities back when a channel leaves the pedal chain and when the pair ends, so between blocks the
+// stages hold the state as always. Knob sets are taken between blocks, so none changes under a pair.
+#include "ClippingStagePair.h"
+#include "InputStagePair.h"
+#include "LaneMatrix.h"
+
+#include <type_traits>
+#include <utility>
+
+namespace bh {
+
+template <class Processor>
+class ChannelPair {
+public:
+    using InputStageT = std::decay_t<decltype(std::declval<Processor&>().inputStage())>;
+    using ClippingStageT = std::decay_t<decltype(std::declval<Processor&>().clippingStage())>;
+
+    ChannelPair(Processor& channel0, Processor& channel1) : a(channel0), b(channel1) {}
+    ~ChannelPair() { leaveLanes(); }
+    ChannelPair(const ChannelPair&) = delete;
+    ChannelPair& operator=(const ChannelPair&) = delete;
+
+    // One host frame of both channels, in place: L model samples each, between the interpolator and
+    // the decimator of factor L (L = 1: straight through). The block choice is read once per frame.
+    template <int L>
+    void tick(double& x0, double& x1)
+    {
+        if (!(a.pedalSelected() && b.pedalSelected())) {
+            leaveLanes();
+            if constexpr (L == 1)
+                Processor::stepBlockPair(a, b, x0, x1);
+            else
+                Processor::template oversampledTickPair<L>(a, b, x0, x1);
+            return;
+        }
+        enterLanes();
+        if constexpr (L == 1) {
+            const Lanes y = stepLanes(Lanes(x0, x1));
+            x0 = y(0);
+            x1 = y(1);
+        } else {
+            auto& upA = a.template upsampler<L>();
+            auto& upB = b.template upsampler<L>();
+            auto& downA = a.template downsampler<L>();
+            auto& downB = b.template downsampler<L>();
+            upA.pushInput(x0);
+            upB.pushInput(x1);
+            for (int k = 0; k < L; ++k) {
+                const double s0 = upA.nextSubSample();
+                const double s1 = upB.nextSubSample();
+                const Lanes y = stepLanes(Lanes(s0, s1));
+                downA.pushSubSample(y(0));
+                downB.pushSubSample(y(1));
+            }
+            x0 = downA.takeOutput();
+            x1 = downB.takeOutput();
+        }
+    }
+
+private:
+    Lanes stepLanes(const Lanes& s) { return clipping.step(input.step(s)); }
+
+    void enterLanes()
+    {
+        if (inLanes)
+            return;
+        input.load(a.inputStage(), b.inputStage());
+        clipping.load(a.clippingStage(), b.clippingStage());
+        inLanes = true;
+    }
+
+    void leaveLanes()
+    {
+        if (!inLanes)
+            return;
+        input.store(a.inputStage(), b.inputStage());
+        clipping.store(a.clippingStage(), b.clippingStage());
+        inLanes = false;
+    }
+
+    Processor& a;
+    Processor& b;
+    bool inLanes = false;
+    InputStagePair<InputStageT> input;
+    ClippingStagePair<ClippingStageT> clipping;
+};
+
+} // namespace bh

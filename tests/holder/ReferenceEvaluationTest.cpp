@@ -1,0 +1,209 @@
+// The pedal as it runs (curves read through their per-span quadratics, both channels side by side in
+// SIMD lanes) against the straightforward evaluation: each stage's equations as plain Eigen products,
+// one channel at a time, the diode current read from the fitted spline itself. Seconds of stereo at
+// 44.1 kHz with quality on, a knob change and a level change on the way.
+#include "HolderRig.h"
+#include "circuit/ScopedFlushDenormals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+using namespace bh;
+using namespace bh::test;
+
+namespace {
+
+// One channel's chain by the equations, its per-sample quantities its own; the matrices, network set
+// and curves are read from a channel processor configured like the one under test.
+class ReferenceChannel {
+public:
+    explicit ReferenceChannel(const ChannelProcessor& c) : source(c)
+    {
+        const auto& in = c.inputStage();
+        inX = in.stateVector;
+        inU = in.inputVector;
+        clipX = c.clippingStage().state();
+    }
+
+    double step(double sample)
+    {
+        const auto& in = source.inputStage();
+        inU(0) = sample;
+        Eigen::Vector2d p = in.G * inX + in.H * inU;
+        for (int k = 0; k < 2; ++k) {
+            const double v = p(k) > in.pMin(k) ? p(k) : in.pMin(k);
+            p(k) = v < in.pMax(k) ? v : in.pMax(k);
+        }
+        const Eigen::Vector4d a = in.foldedWeights * p + in.foldedBias;
+        const Eigen::Vector4d h = a.array() / (1.0 + a.array().abs());
+        const Eigen::Vector2d o = in.outBias + in.outWeights * h;
+        Eigen::Vector2d i;
+        for (int k = 0; k < 2; ++k)
+            i(k) = in.currentMid(k) + in.currentHalf(k) * std::min(std::max(o(k), -1.0), 1.0);
+        const double middle = (in.D * inX + in.E * inU + in.F * i)(0);
+        inX = (in.A * inX + in.B * inU + in.C * i).eval();
+
+        const auto& clip = source.clippingStage();
+        const auto& k = clip.knobSet();
+        const double pc = k.G.dot(clipX) + k.H(0, 0) * middle;
+        const double ic = clip.curveBank().referenceCurrent(pc, k.pots.curveIndex);
+        const double y = k.D.dot(clipX) + k.E(0, 0) * middle + k.F(0, 0) * ic;
+        clipX = (k.A * clipX + k.B * middle + k.C * ic).eval();
+        return y;
+    }
+
+private:
+    const ChannelProcessor& source;
+    Eigen::Vector2d inX;
+    Eigen::Vector3d inU;
+    Eigen::Matrix<double, 5, 1> clipX;
+};
+
+// A float output agrees with a double reference d to 1e-12 relative when it is what some value within
+// 1e-12 of d narrows to (rounding to float is monotonic, so the two ends bound every such value).
+bool agreesInFloat(float actual, double d)
+{
+    return actual == float(d) || actual == float(d * (1.0 + 1e-12)) || actual == float(d * (1.0 - 1e-12));
+}
+
+// Two stereo test signals: chords under a swelling envelope that drives the clipper hard, with a
+// little deterministic noise on the right.
+void testSignal(int frames, double rate, std::vector<float>& left, std::vector<float>& right)
+{
+    left.resize(std::size_t(frames));
+    right.resize(std::size_t(frames));
+    std::uint32_t seed = 12345;
+    for (int n = 0; n < frames; ++n) {
+        const double t = n / rate;
+        const double envelope = 0.2 + 0.9 * std::abs(std::sin(2.0 * M_PI * 0.7 * t));
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = (double(seed >> 8) / double(1u << 24) - 0.5) * 0.02;
+        left[std::size_t(n)] = float(envelope * (0.6 * std::sin(2.0 * M_PI * 110.0 * t) + 0.3 * std::sin(2.0 * M_PI * 164.8 * t)));
+        right[std::size_t(n)] = float(envelope * 0.8 * std::sin(2.0 * M_PI * 82.4 * t + 0.3) + noise);
+    }
+}
+
+void configure(HolderRig& rig)
+{
+    rig.setRate(44100.0, 1);
+    rig.setRouting(2, 2);
+    rig.setKnobs(48, 20, 40);
+    rig.set(rig.m->stompOnVar, true);
+}
+
+} // namespace
+
+TEST(ReferenceEvaluation, HolderOutputEqualsTheStraightforwardEvaluation)
+{
+    HolderRig fast, reference;
+    configure(fast);
+    configure(reference);
+    auto& holder = reference.m->holder;
+    ReferenceChannel left(holder.channel0), right(holder.channel1);
+
+    const double rate = 44100.0;
+    const int frames = int(3 * rate);
+    std::vector<float> inLeft, inRight;
+    testSignal(frames, rate, inLeft, inRight);
+
+    int mismatches = 0, exact = 0;
+    double peak = 0.0;
+    const int blockSize = 512;
+    for (int start = 0, block = 0; start < frames; start += blockSize, ++block) {
+        if (block == 100) { // a knob change and a level change, between two blocks as they arrive
+            for (HolderRig* rig : {&fast, &reference}) {
+                rig->setKnobs(64, 50, 30);
+                rig->set(rig->m->outputLevelEvents, 0.6);
+            }
+        }
+        const int n = std::min(blockSize, frames - start);
+        std::vector<float> l(inLeft.begin() + start, inLeft.begin() + start + n);
+        std::vector<float> r(inRight.begin() + start, inRight.begin() + start + n);
+        fast.run(l, r);
+
+        // The reference: the block entry's hand-offs, then ramps, filters and chains frame by frame.
+        holder.applyPendingChanges();
+        ScopedFlushDenormals flush;
+        auto& up0 = holder.channel0.upsampler<4>();
+        auto& up1 = holder.channel1.upsampler<4>();
+        auto& down0 = holder.channel0.downsampler<4>();
+        auto& down1 = holder.channel1.downsampler<4>();
+        for (int i = 0; i < n; ++i) {
+            const float gIn = holder.inputRamp.nextGain();
+            const float gOut = holder.outputRamp.nextGain();
+            up0.pushInput(double(gIn * inLeft[std::size_t(start + i)]));
+            up1.pushInput(double(gIn * inRight[std::size_t(start + i)]));
+            for (int k = 0; k < 4; ++k) {
+                down0.pushSubSample(left.step(up0.nextSubSample()));
+                down1.pushSubSample(right.step(up1.nextSubSample()));
+            }
+            const double expected[2] = {double(gOut) * down0.takeOutput(), double(gOut) * down1.takeOutput()};
+            const float actual[2] = {l[std::size_t(i)], r[std::size_t(i)]};
+            for (int c = 0; c < 2; ++c) {
+                peak = std::max(peak, std::abs(expected[c]));
+                exact += actual[c] == float(expected[c]);
+                if (!agreesInFloat(actual[c], expected[c]) && ++mismatches <= 5)
+                    ADD_FAILURE() << "channel " << c << ", frame " << start + i << ": " << actual[c]
+                                  << " against " << expected[c];
+            }
+        }
+    }
+    EXPECT_EQ(0, mismatches);
+    EXPECT_GT(peak, 0.3); // the pedal was driven, not idle
+    std::printf("%d of %d outputs bit-equal to the reference narrowed to float; peak %.3f\n", exact, 2 * frames, peak);
+}
+
+// The stereo tick against each channel run on its own (the scalar stages): equal in double to 1e-12 of
+// the signal's peak, also while one channel leaves the pedal chain and comes back in the middle of a run
+// (the pair hands its lanes back to the stages and takes them up again).
+TEST(ReferenceEvaluation, ChannelPairEqualsEachChannelOnItsOwn)
+{
+    HolderRig lanes, single;
+    configure(lanes);
+    configure(single);
+    const double rate = 44100.0;
+    const int frames = 20000;
+    std::vector<float> inLeft, inRight;
+    testSignal(frames, rate, inLeft, inRight);
+
+    auto& a = lanes.m->holder;
+    auto& b = single.m->holder;
+    double peak = 0.0, worst = 0.0;
+    std::vector<double> out[2][2];
+    {
+        ChannelProcessor::Pair pair{a.channel0, a.channel1};
+        for (int n = 0; n < frames; ++n) {
+            if (n == 7000 || n == 12000) { // channel 1 out of the pedal chain for a while, then back
+                a.channel1.selectBlock(n == 12000);
+                b.channel1.selectBlock(n == 12000);
+            }
+            double x0 = 0.8 * inLeft[std::size_t(n)], x1 = 0.8 * inRight[std::size_t(n)];
+            const double y0 = b.channel0.oversampledTick<4>(x0), y1 = b.channel1.oversampledTick<4>(x1);
+            pair.tick<4>(x0, x1);
+            const double got[2] = {x0, x1}, want[2] = {y0, y1};
+            for (int c = 0; c < 2; ++c) {
+                out[c][0].push_back(got[c]);
+                out[c][1].push_back(want[c]);
+                peak = std::max(peak, std::abs(want[c]));
+            }
+        }
+    }
+    ASSERT_GT(peak, 0.1);
+    for (int c = 0; c < 2; ++c)
+        for (std::size_t n = 0; n < out[c][0].size(); ++n) {
+            const double error = std::abs(out[c][0][n] - out[c][1][n]);
+            worst = std::max(worst, error / peak);
+            ASSERT_LE(error, 1e-12 * std::max(std::abs(out[c][1][n]), peak)) << "channel " << c << ", frame " << n;
+        }
+    // Handed back whole: the stages hold the same states after the pair has ended.
+    EXPECT_NEAR(0.0, (a.channel0.clippingStage().state() - b.channel0.clippingStage().state()).norm(),
+                1e-12 * b.channel0.clippingStage().state().norm());
+    EXPECT_NEAR(0.0, (a.channel1.inputStage().stateVector - b.channel1.inputStage().stateVector).norm(),
+                1e-12 * b.channel1.inputStage().stateVector.norm());
+    std::printf("worst difference %.3g of the peak\n", worst);
+}
