@@ -35,6 +35,27 @@ struct Probe {
     }
 };
 
+// What the chunk holds for a parameter kept as `held`: floats and doubles are stored as doubles, booleans as
+// 32-bit integers.
+struct Stored {
+    bool found = false;
+    double d = 0.0;
+    int32_t i = 0;
+    AAX_CString text;
+
+    Stored(AAX_CChunkDataParser& parser, const char* id, Held held)
+    {
+        switch (held) {
+        case Held::Float:
+        case Held::Double: found = parser.LookupDouble(id, &d); break;
+        case Held::Int32:
+        case Held::Bool: found = parser.LookupInt32(id, &i); break;
+        case Held::Text: found = parser.LookupText(id, &text); break;
+        case Held::Nothing: break;
+        }
+    }
+};
+
 template <typename Visit>
 void forEachChunkParameter(const AAX_CParameterRegistry& registry, const std::set<std::string>& excluded,
                            Visit&& visit)
@@ -72,31 +93,15 @@ void AAX_CControlsStateChunk::Restore()
 {
     forEachChunkParameter(registry, excludedIDs, [&](AAX_IParameter& parameter) {
         const Probe value(parameter);
-        const char* id = parameter.Identifier();
-        double d = 0.0;
-        int32_t i = 0;
-        AAX_CString text;
+        const Stored stored(parser, parameter.Identifier(), value.held);
+        if (!stored.found)
+            return true;
         switch (value.held) {
-        case Held::Float:
-            if (parser.LookupDouble(id, &d))
-                parameter.WriteFloat(float(d));
-            break;
-        case Held::Int32:
-            if (parser.LookupInt32(id, &i))
-                parameter.WriteInt32(i);
-            break;
-        case Held::Bool:
-            if (parser.LookupInt32(id, &i))
-                parameter.WriteBool(i != 0);
-            break;
-        case Held::Double:
-            if (parser.LookupDouble(id, &d))
-                parameter.WriteDouble(d);
-            break;
-        case Held::Text:
-            if (parser.LookupText(id, &text))
-                parameter.WriteText(text);
-            break;
+        case Held::Float: parameter.WriteFloat(float(stored.d)); break;
+        case Held::Int32: parameter.WriteInt32(stored.i); break;
+        case Held::Bool: parameter.WriteBool(stored.i != 0); break;
+        case Held::Double: parameter.WriteDouble(stored.d); break;
+        case Held::Text: parameter.WriteText(stored.text); break;
         case Held::Nothing: break;
         }
         return true;
@@ -108,16 +113,13 @@ bool AAX_CControlsStateChunk::MatchesCurrent()
     bool equal = true;
     forEachChunkParameter(registry, excludedIDs, [&](AAX_IParameter& parameter) {
         const Probe value(parameter);
-        const char* id = parameter.Identifier();
-        double d = 0.0;
-        int32_t i = 0;
-        AAX_CString text;
+        const Stored stored(parser, parameter.Identifier(), value.held);
         switch (value.held) {
-        case Held::Float: equal = parser.LookupDouble(id, &d) && float(d) == value.f; break;
-        case Held::Int32: equal = parser.LookupInt32(id, &i) && i == value.i; break;
-        case Held::Bool: equal = parser.LookupInt32(id, &i) && (i != 0) == value.b; break;
-        case Held::Double: equal = parser.LookupDouble(id, &d) && float(d) == float(value.d); break;
-        case Held::Text: equal = parser.LookupText(id, &text) && text == value.text; break;
+        case Held::Float: equal = stored.found && float(stored.d) == value.f; break;
+        case Held::Int32: equal = stored.found && stored.i == value.i; break;
+        case Held::Bool: equal = stored.found && (stored.i != 0) == value.b; break;
+        case Held::Double: equal = stored.found && float(stored.d) == float(value.d); break;
+        case Held::Text: equal = stored.found && stored.text == value.text; break;
         case Held::Nothing: break;
         }
         return equal;

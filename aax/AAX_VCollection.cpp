@@ -8,8 +8,6 @@ using namespace AAXResult;
 AAX_VCollection::AAX_VCollection(IACFUnknown* host)
 {
     mHost.AddRefAndKeep(host);
-    if (host == nullptr)
-        return;
     HostInterfacePtr factory;
     if (QueryHostFactory(host, factory))
         CreateHostObject(factory, CLSID_HostCollection, IID_HostCollection, mCollection);

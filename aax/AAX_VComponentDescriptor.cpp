@@ -8,14 +8,8 @@ using namespace AAXResult;
 AAX_VComponentDescriptor::AAX_VComponentDescriptor(IACFUnknown* host)
 {
     mHost.AddRefAndKeep(host);
-    if (host == nullptr)
-        return;
-    HostInterfacePtr factory;
-    if (!QueryHostFactory(host, factory))
-        return;
-    CreateHostObject(factory, CLSID_HostComponentDescriptor, IID_HostComponentDescriptor, mFirst);
-    if (mFirst)
-        HostQueryInterface(mFirst.Get(), IID_HostComponentDescriptorV2, mSecond.Receive());
+    CreateHostObjectWithV2(host, CLSID_HostComponentDescriptor, IID_HostComponentDescriptor,
+                           IID_HostComponentDescriptorV2, mFirst, mSecond);
 }
 
 AAX_VComponentDescriptor::~AAX_VComponentDescriptor()

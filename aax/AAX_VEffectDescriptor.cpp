@@ -8,14 +8,8 @@ using namespace AAXResult;
 AAX_VEffectDescriptor::AAX_VEffectDescriptor(IACFUnknown* host)
 {
     mHost.AddRefAndKeep(host);
-    if (host == nullptr)
-        return;
-    HostInterfacePtr factory;
-    if (!QueryHostFactory(host, factory))
-        return;
-    CreateHostObject(factory, CLSID_HostEffectDescriptor, IID_HostEffectDescriptor, mFirst);
-    if (mFirst)
-        HostQueryInterface(mFirst.Get(), IID_HostEffectDescriptorV2, mSecond.Receive());
+    CreateHostObjectWithV2(host, CLSID_HostEffectDescriptor, IID_HostEffectDescriptor, IID_HostEffectDescriptorV2,
+                           mFirst, mSecond);
 }
 
 AAX_VEffectDescriptor::~AAX_VEffectDescriptor()

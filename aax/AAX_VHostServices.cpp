@@ -7,8 +7,6 @@ using namespace AAXResult;
 
 AAX_VHostServices::AAX_VHostServices(IACFUnknown* host)
 {
-    if (host == nullptr)
-        return;
     HostInterfacePtr factory;
     if (!QueryHostFactory(host, factory))
         return;

@@ -7,14 +7,7 @@ using namespace AAXResult;
 
 AAX_VPropertyMap::AAX_VPropertyMap(IACFUnknown* host)
 {
-    if (host == nullptr)
-        return;
-    HostInterfacePtr factory;
-    if (!QueryHostFactory(host, factory))
-        return;
-    CreateHostObject(factory, CLSID_HostPropertyMap, IID_HostPropertyMap, mFirst);
-    if (mFirst)
-        HostQueryInterface(mFirst.Get(), IID_HostPropertyMapV2, mSecond.Receive());
+    CreateHostObjectWithV2(host, CLSID_HostPropertyMap, IID_HostPropertyMap, IID_HostPropertyMapV2, mFirst, mSecond);
 }
 
 AAX_VPropertyMap::~AAX_VPropertyMap()

@@ -26,7 +26,7 @@ public:
     void buttonClicked(juce::Button* button) override;
     void sliderValueChanged(juce::Slider*) override {}
 
-    // The controls, for tests and for hosts that inspect the window.
+    // The controls, for tests and for hosts that look into the window.
     juce::ToggleButton& getStereoToggle() { return *stereoToggle; }
     juce::Slider& getInputGainSlider() { return *inputGainSlider; }
     juce::Slider& getQualitySwitch() { return *qualitySwitch; }

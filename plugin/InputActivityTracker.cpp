@@ -5,6 +5,28 @@
 
 namespace bh {
 
+namespace {
+
+// Runs the smoothed mean and mean square over n samples of input(i); the variance only matters at the end.
+template <class Input>
+void track(InputActivityTracker& t, int n, Input input)
+{
+    if (n <= 0)
+        return;
+    const float a = t.coefficient;
+    float mean = t.mean, meanSquare = t.meanSquare;
+    for (int i = 0; i < n; ++i) {
+        const float x = input(i);
+        mean = a * x + (1.0f - a) * mean;
+        meanSquare = a * (x * x) + (1.0f - a) * meanSquare;
+    }
+    t.mean = mean;
+    t.meanSquare = meanSquare;
+    t.variance = meanSquare - mean * mean;
+}
+
+} // namespace
+
 void InputActivityTracker::selectMode(int chans, int outs)
 {
     const int key = 2 * std::clamp(chans, 0, 2) + std::clamp(outs, 0, 2);
@@ -26,40 +48,15 @@ int InputActivityTracker::channelsRead() const
 
 void InputActivityTracker::updateMono(InputActivityTracker& t, juce::AudioBuffer<float>& buffer)
 {
-    const int n = buffer.getNumSamples();
-    if (n <= 0)
-        return;
-    const float a = t.coefficient;
     const float* x = buffer.getWritePointer(0);
-    float mean = t.mean, meanSquare = t.meanSquare, variance = t.variance;
-    for (int i = 0; i < n; ++i) {
-        mean = a * x[i] + mean * (1.0f - a);
-        meanSquare = (x[i] * x[i]) * a + (1.0f - a) * meanSquare;
-        variance = meanSquare - mean * mean;
-    }
-    t.mean = mean;
-    t.meanSquare = meanSquare;
-    t.variance = variance;
+    track(t, buffer.getNumSamples(), [x](int i) { return x[i]; });
 }
 
 void InputActivityTracker::updateStereo(InputActivityTracker& t, juce::AudioBuffer<float>& buffer)
 {
-    const int n = buffer.getNumSamples();
-    if (n <= 0)
-        return;
-    const float a = t.coefficient;
     const float* left = buffer.getWritePointer(0);
     const float* right = buffer.getWritePointer(1);
-    float mean = t.mean, meanSquare = t.meanSquare, variance = t.variance;
-    for (int i = 0; i < n; ++i) {
-        const float x = std::abs(left[i]) + std::abs(right[i]);
-        mean = (1.0f - a) * mean + a * x;
-        meanSquare = (x * x) * a + (1.0f - a) * meanSquare;
-        variance = meanSquare - mean * mean;
-    }
-    t.mean = mean;
-    t.meanSquare = meanSquare;
-    t.variance = variance;
+    track(t, buffer.getNumSamples(), [left, right](int i) { return std::abs(left[i]) + std::abs(right[i]); });
 }
 
 float InputActivityTracker::coefficientFor(double sampleRate)

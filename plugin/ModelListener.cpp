@@ -9,8 +9,6 @@
 namespace bh {
 
 namespace {
-enum Index { inLevel, outLevel, stomp, drive, tone, level, quality, stereo };
-
 // A knob position as the graph takes it: truncated toward zero; a value that is not a number (a host may
 // send one) counts as 0 instead of being undefined in the conversion.
 unsigned int knob(float v) { return std::isfinite(v) && v > 0.0f ? static_cast<unsigned int>(v) : 0u; }
@@ -78,17 +76,17 @@ void Processor::pushAllParameters(ChannelRouting r)
 {
     auto& h = modelHolder;
     graph::transaction([&] {
-        if (std::isfinite(value(inLevel)))
-            graph::submit(h.inputLevelEvents, static_cast<double>(value(inLevel)));
-        if (std::isfinite(value(outLevel)))
-            graph::submit(h.outputLevelEvents, static_cast<double>(value(outLevel)));
+        if (std::isfinite(value(Index::inLevel)))
+            graph::submit(h.inputLevelEvents, static_cast<double>(value(Index::inLevel)));
+        if (std::isfinite(value(Index::outLevel)))
+            graph::submit(h.outputLevelEvents, static_cast<double>(value(Index::outLevel)));
         graph::submit(h.channelCountVar, static_cast<unsigned int>(r.chans));
         graph::submit(h.outputCountVar, static_cast<unsigned int>(r.outs));
-        graph::submit(h.oversamplingVar, knob(value(quality)));
-        graph::submit(h.stompOnVar, value(stomp) == 1.0f);
-        graph::submit(h.driveVar, knob(value(drive)));
-        graph::submit(h.toneVar, knob(value(tone)));
-        graph::submit(h.levelVar, knob(value(level)));
+        graph::submit(h.oversamplingVar, knob(value(Index::quality)));
+        graph::submit(h.stompOnVar, value(Index::stomp) == 1.0f);
+        graph::submit(h.driveVar, knob(value(Index::drive)));
+        graph::submit(h.toneVar, knob(value(Index::tone)));
+        graph::submit(h.levelVar, knob(value(Index::level)));
     });
     turnDone(Turn::allParameters);
 }
@@ -102,7 +100,7 @@ void Processor::pushPlaybackSettings(bool rederived, ChannelRouting r, double sa
             graph::submit(h.outputCountVar, static_cast<unsigned int>(r.outs));
         }
         graph::submit(h.sampleRateVar, sampleRate);
-        graph::submit(h.oversamplingVar, knob(value(quality)));
+        graph::submit(h.oversamplingVar, knob(value(Index::quality)));
     });
     turnDone(Turn::playbackSettings);
 }
@@ -111,10 +109,10 @@ void Processor::pushSwitchSettings(ChannelRouting r)
 {
     auto& h = modelHolder;
     graph::transaction([&] {
-        graph::submit(h.stompOnVar, value(stomp) == 1.0f);
+        graph::submit(h.stompOnVar, value(Index::stomp) == 1.0f);
         graph::submit(h.channelCountVar, static_cast<unsigned int>(r.chans));
         graph::submit(h.outputCountVar, static_cast<unsigned int>(r.outs));
-        graph::submit(h.oversamplingVar, knob(value(quality)));
+        graph::submit(h.oversamplingVar, knob(value(Index::quality)));
     });
     turnDone(Turn::switchSettings);
 }

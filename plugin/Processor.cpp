@@ -66,10 +66,10 @@ const juce::String Processor::getName() const { return "Brine Hammer 1.2"; }
 
 ChannelRouting Processor::deriveRouting() const
 {
-    const float stereo = value(7);
-    const int s = std::isfinite(stereo) ? static_cast<int>(stereo) : 0;
+    const float mode = value(Index::stereo);
+    const int s = std::isfinite(mode) ? static_cast<int>(mode) : 0;
     ChannelRouting r{std::min(lastNumInputChannels, s + 1), lastNumOutputChannels};
-    if (value(2) == 0.0f)
+    if (value(Index::stomp) == 0.0f)
         r = {0, 0};
     return r;
 }

@@ -3,6 +3,7 @@
 // activity gate in front of the circuit model, and the playback settings that configure the model.
 #include "plugin/GraphInputs.h"
 #include "plugin/InputActivityTracker.h"
+#include "plugin/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -64,6 +65,10 @@ public:
     ChannelRouting deriveRouting() const;
 
 private:
+    // Positions in ParameterTable::ids, which rawValues follows.
+    struct Index {
+        enum : int { inLevel, outLevel, stomp, drive, tone, level, quality, stereo };
+    };
     float value(int index) const { return rawValues[index]->load(std::memory_order_relaxed); }
     void pushAllParameters(ChannelRouting routing);
     void pushPlaybackSettings(bool rederived, ChannelRouting routing, double sampleRate);
@@ -92,7 +97,7 @@ private:
     ModelListener toneListener{*this, 5};
     ModelListener levelListener{*this, 6};
 
-    std::atomic<float>* rawValues[8] = {};
+    std::atomic<float>* rawValues[ParameterTable::count] = {};
     // Channels a block must carry for the current routing and tracker; changed only with the audio
     // thread kept out (callback lock or suspension).
     int channelsNeeded = 0;

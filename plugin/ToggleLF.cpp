@@ -4,34 +4,19 @@
 
 namespace bh {
 
-namespace {
-
-FilmStrip twoFrames(const juce::Image& image)
-{
-    return {&image, 2, false, image.getWidth(), image.getHeight() / 2};
-}
-
-} // namespace
-
-ToggleLF_led::ToggleLF_led()
-    : image(juce::ImageCache::getFromMemory(resources::bh_led_png, resources::bh_led_pngSize)), strip(twoFrames(image))
+TwoFrameToggleLF::TwoFrameToggleLF(const void* png, int pngSize)
+    : image(juce::ImageCache::getFromMemory(png, pngSize)),
+      strip{&image, 2, false, image.getWidth(), image.getHeight() / 2}
 {
 }
 
-void ToggleLF_led::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool, bool)
+void TwoFrameToggleLF::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool, bool)
 {
     strip.drawFrame(g, button.getToggleState() ? 1 : 0);
 }
 
-ToggleLF_stereo::ToggleLF_stereo()
-    : image(juce::ImageCache::getFromMemory(resources::bh_stereo_png, resources::bh_stereo_pngSize)),
-      strip(twoFrames(image))
-{
-}
+ToggleLF_led::ToggleLF_led() : TwoFrameToggleLF(resources::bh_led_png, resources::bh_led_pngSize) {}
 
-void ToggleLF_stereo::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool, bool)
-{
-    strip.drawFrame(g, button.getToggleState() ? 1 : 0);
-}
+ToggleLF_stereo::ToggleLF_stereo() : TwoFrameToggleLF(resources::bh_stereo_png, resources::bh_stereo_pngSize) {}
 
 } // namespace bh

@@ -8,28 +8,29 @@
 
 namespace bh {
 
-class ToggleLF_led : public juce::LookAndFeel_V3 {
+// The drawing both share; each differs only in the embedded image it decodes.
+class TwoFrameToggleLF : public juce::LookAndFeel_V3 {
 public:
-    ToggleLF_led();
     const FilmStrip& getStrip() const { return strip; }
     void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
                           bool shouldDrawButtonAsDown) override;
+
+protected:
+    TwoFrameToggleLF(const void* png, int pngSize);
 
 private:
     juce::Image image;
     FilmStrip strip;
 };
 
-class ToggleLF_stereo : public juce::LookAndFeel_V3 {
+class ToggleLF_led : public TwoFrameToggleLF {
+public:
+    ToggleLF_led();
+};
+
+class ToggleLF_stereo : public TwoFrameToggleLF {
 public:
     ToggleLF_stereo();
-    const FilmStrip& getStrip() const { return strip; }
-    void drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
-                          bool shouldDrawButtonAsDown) override;
-
-private:
-    juce::Image image;
-    FilmStrip strip;
 };
 
 } // namespace bh

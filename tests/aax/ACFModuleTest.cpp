@@ -32,15 +32,6 @@ protected:
 
 IACFUnknown* const kStale = reinterpret_cast<IACFUnknown*>(0x1234);
 
-std::vector<Call> Traces(Host& host)
-{
-    std::vector<Call> traces;
-    for (Object* object : host.Created(Kind::HostServices))
-        for (const Call& call : object->CallsAt(4))
-            traces.push_back(call);
-    return traces;
-}
-
 // Every object the description creates takes and drops references; the host keeps only what it asked to keep.
 void ExpectDescriptionFreed(Host& host)
 {
@@ -145,7 +136,7 @@ TEST_F(Module, StartsRegistersAndShutsDownWithEveryReferenceBalanced)
     EXPECT_EQ(effectOps[4], (Call{0, 3, {P(component.Itf())}}));
     EXPECT_EQ(component.CallsAt(16).at(0).args[1], P(map.Itf()));
     EXPECT_EQ(map.CallsAt(4), (std::vector<Call>{{0, 4, {I(11), I(1)}}}));
-    EXPECT_EQ(Traces(host), (std::vector<Call>{{0, 4, {I(0x08000000), S("describing com.halvorn.QZT1")}}}));
+    EXPECT_EQ(host.Traces(), (std::vector<Call>{{0, 4, {I(0x08000000), S("describing com.halvorn.QZT1")}}}));
 
     EXPECT_EQ(module.CanUnloadNow(nullptr), 0);
     EXPECT_EQ(module.Shutdown(nullptr), 0);

@@ -18,15 +18,6 @@ protected:
     Host second;
 };
 
-std::vector<Call> Traces(Host& host)
-{
-    std::vector<Call> traces;
-    for (Object* object : host.Created(Kind::HostServices))
-        for (const Call& call : object->CallsAt(4))
-            traces.push_back(call);
-    return traces;
-}
-
 } // namespace
 
 TEST_F(ModuleState, TraceBeforeStartupSendsNothing)
@@ -41,12 +32,12 @@ TEST_F(ModuleState, TraceFormatsAndReachesHostMethodFour)
     ASSERT_EQ(StartupImpl(host.Unknown()), 0);
     ASSERT_EQ(host.Created(Kind::HostServices).size(), 2u);  // first and second version, asked separately
     EXPECT_EQ(TraceToHost(0x08000000, "AAX_CChunkDataParser::GetChunkData ERROR: %s", "too short"), 17);
-    EXPECT_EQ(Traces(host),
+    EXPECT_EQ(host.Traces(),
               (std::vector<Call>{{0, 4, {I(0x08000000), S("AAX_CChunkDataParser::GetChunkData ERROR: too short")}}}));
     EXPECT_EQ(ShutdownImpl(), 0);
     EXPECT_EQ(host.Unbalanced(), std::vector<std::string>{});
     EXPECT_EQ(TraceToHost(0, "after"), 0);
-    EXPECT_EQ(Traces(host).size(), 1u);
+    EXPECT_EQ(host.Traces().size(), 1u);
 }
 
 TEST_F(ModuleState, LongTraceIsCutToTheBuffer)
@@ -54,7 +45,7 @@ TEST_F(ModuleState, LongTraceIsCutToTheBuffer)
     ASSERT_EQ(StartupImpl(host.Unknown()), 0);
     const std::string longText(2000, 'x');
     TraceToHost(1, "%s", longText.c_str());
-    const auto traces = Traces(host);
+    const auto traces = host.Traces();
     ASSERT_EQ(traces.size(), 1u);
     EXPECT_EQ(std::get<std::string>(traces[0].args[1]), std::string(511, 'x'));
     EXPECT_EQ(TraceToHost(1, nullptr), -20004);
@@ -74,7 +65,7 @@ TEST_F(ModuleState, SecondStartupKeepsTheFirstWrapperAndNullStartupDeletesIt)
     ASSERT_EQ(StartupImpl(second.Unknown()), 0);
     EXPECT_EQ(second.Created(), std::vector<Object*>{});
     TraceToHost(1, "to the first");
-    EXPECT_EQ(Traces(first).size(), 1u);
+    EXPECT_EQ(first.Traces().size(), 1u);
     EXPECT_EQ(StartupImpl(nullptr), 0);
     EXPECT_EQ(first.Unbalanced(), std::vector<std::string>{});
     EXPECT_EQ(TraceToHost(1, "nobody"), 0);

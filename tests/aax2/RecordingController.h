@@ -1,7 +1,7 @@
 #pragma once
 // A host controller for tests: keeps every packet sent, answers a chosen result, and may be read while
 // another thread posts.
-#include "AAX_IController.h"
+#include "StubController.h"
 
 #include <cstdint>
 #include <mutex>
@@ -16,7 +16,7 @@ struct SentPacket {
     bool operator==(const SentPacket& o) const { return id == o.id && bytes == o.bytes; }
 };
 
-class RecordingController : public AAX_IController {
+class RecordingController : public StubController {
 public:
     AAX_Result sendResult = 0;
 
@@ -33,29 +33,6 @@ public:
         sent.push_back({id, std::vector<uint8_t>(bytes, bytes + size)});
         return sendResult;
     }
-
-    AAX_Result Forward3(AAX_PassThrough) override { return 0; }
-    AAX_Result QuerySampleRate(float*) override { return 0; }
-    AAX_Result QueryInputStemFormat(int32_t*) override { return 0; }
-    AAX_Result QueryOutputStemFormat(int32_t*) override { return 0; }
-    AAX_Result Forward7(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward8(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward9(AAX_PassThrough) override { return 0; }
-    AAX_Result ReportSignalLatency(int32_t) override { return 0; }
-    AAX_Result Forward11(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward20(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward13(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward14(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward15(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward18(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward16(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward17(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward19(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward21(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward22(void**, AAX_PassThrough) override { return 0; }
-    AAX_Result Forward23(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward24(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward25(AAX_PassThrough) override { return 0; }
 
 private:
     std::mutex guard;

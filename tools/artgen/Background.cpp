@@ -77,6 +77,21 @@ void drawRecess(juce::Graphics& g, Rectangle<int> bounds, float radius)
     g.drawLine(r.getX() + radius, r.getBottom() + 0.5f, r.getRight() - radius, r.getBottom() + 0.5f, 1.0f);
 }
 
+// The caption row under the control strip's switches and input bar.
+const float captionY = 41.0f, captionH = 11.0f;
+
+// A slide switch's recess with the names of its two lever positions either side of its centre.
+void drawSlideSwitchRecess(juce::Graphics& g, const juce::Font& caption, Rectangle<int> bounds, const char* left,
+                           const char* right, float rightWidth)
+{
+    drawRecess(g, bounds, 5.0f);
+    const float mid = (float) bounds.getCentreX();
+    g.setColour(panelText);
+    g.setFont(caption.withExtraKerningFactor(0.06f));
+    g.drawText(left, Rectangle<float>(mid - 40.0f, captionY, 38.0f, captionH), juce::Justification::centredRight);
+    g.drawText(right, Rectangle<float>(mid + 2.0f, captionY, rightWidth, captionH), juce::Justification::centredLeft);
+}
+
 void drawControlStrip(juce::Graphics& g, const Fonts& fonts)
 {
     const Rectangle<float> panel{8.0f, 5.0f, 354.0f, 52.0f};
@@ -89,16 +104,9 @@ void drawControlStrip(juce::Graphics& g, const Fonts& fonts)
     g.drawRoundedRectangle(panel.reduced(0.5f), 9.0f, 1.0f);
 
     const auto caption = fonts.bold(8.0f);
-    const float captionY = 41.0f, captionH = 11.0f;
 
     // Processing mode: lever left is mono, right is stereo.
-    const auto& st = layout::stereoToggle;
-    drawRecess(g, st, 5.0f);
-    const float stMid = (float) st.getCentreX();
-    g.setColour(panelText);
-    g.setFont(caption.withExtraKerningFactor(0.06f));
-    g.drawText("MONO", Rectangle<float>(stMid - 40.0f, captionY, 38.0f, captionH), juce::Justification::centredRight);
-    g.drawText("STEREO", Rectangle<float>(stMid + 2.0f, captionY, 44.0f, captionH), juce::Justification::centredLeft);
+    drawSlideSwitchRecess(g, caption, layout::stereoToggle, "MONO", "STEREO", 44.0f);
 
     // Input level: the bar fills black from the left over a light scale, one pixel inside its
     // bounds, and the slider writes the value centred over it; ticks keep to the edges, clear of the text.
@@ -119,12 +127,7 @@ void drawControlStrip(juce::Graphics& g, const Fonts& fonts)
 
     // Quality: lever left is normal, right is high.
     const auto& q = layout::qualitySwitch;
-    drawRecess(g, q, 5.0f);
-    const float qMid = (float) q.getCentreX();
-    g.setColour(panelText);
-    g.setFont(caption.withExtraKerningFactor(0.06f));
-    g.drawText("NORM", Rectangle<float>(qMid - 40.0f, captionY, 38.0f, captionH), juce::Justification::centredRight);
-    g.drawText("HIGH", Rectangle<float>(qMid + 2.0f, captionY, 38.0f, captionH), juce::Justification::centredLeft);
+    drawSlideSwitchRecess(g, caption, q, "NORM", "HIGH", 38.0f);
     // Side titles in a smaller size, so that QUALITY stays clear of the panel's edge.
     const auto title = fonts.bold(7.0f);
     drawLabel(g, title, "QUALITY", Rectangle<float>((float) q.getRight() + 1.0f, 16.0f, 36.0f, 22.0f),

@@ -181,64 +181,47 @@ void drawSlideSwitchFrame(juce::Graphics& g, juce::Rectangle<float> area, bool r
     g.fillRect(lever.withTrimmedTop(lever.getHeight() - 2.5f).reduced(2.0f, 0.0f).translated(0.0f, -1.0f));
 }
 
-juce::Image strip(int width, int frameHeight, int frames)
+// A vertical strip whose frames are drawn one by one, each clipped to its own place with its own origin, so
+// drawFrame(g, index) draws at (0, 0) and cannot spill into a neighbour.
+template <class DrawFrame>
+juce::Image drawStrip(int width, int frameHeight, int frames, DrawFrame drawFrame)
 {
-    return juce::Image(juce::Image::ARGB, width, frameHeight * frames, true, juce::SoftwareImageType());
+    juce::Image image(juce::Image::ARGB, width, frameHeight * frames, true, juce::SoftwareImageType());
+    juce::Graphics g(image);
+    for (int i = 0; i < frames; ++i) {
+        juce::Graphics::ScopedSaveState save(g);
+        g.reduceClipRegion(0, i * frameHeight, width, frameHeight);
+        g.setOrigin(0, i * frameHeight);
+        drawFrame(g, i);
+    }
+    return image;
 }
 
 } // namespace
 
 juce::Image drawKnobStrip(int frameWidth, int frameHeight)
 {
-    auto image = strip(frameWidth, frameHeight, knobFrames);
-    juce::Graphics g(image);
     const juce::Rectangle<int> frame{0, 0, frameWidth, frameHeight};
-    for (int i = 0; i < knobFrames; ++i) {
-        juce::Graphics::ScopedSaveState save(g);
-        g.reduceClipRegion(frame.translated(0, i * frameHeight));
-        g.setOrigin(0, i * frameHeight);
+    return drawStrip(frameWidth, frameHeight, knobFrames, [&](juce::Graphics& g, int i) {
         drawKnob(g, knobCentre(frame), knobRadius(frame), knobAngle(i));
-    }
-    return image;
+    });
 }
 
 juce::Image drawFootSwitch()
 {
-    auto image = strip(70, 67, 2);
-    juce::Graphics g(image);
-    for (int i = 0; i < 2; ++i) {
-        juce::Graphics::ScopedSaveState save(g);
-        g.reduceClipRegion(0, i * 67, 70, 67);
-        g.setOrigin(0, i * 67);
-        drawFootSwitchFrame(g, {35.0f, 33.5f}, i == 1);
-    }
-    return image;
+    return drawStrip(70, 67, 2, [](juce::Graphics& g, int i) { drawFootSwitchFrame(g, {35.0f, 33.5f}, i == 1); });
 }
 
 juce::Image drawLed()
 {
-    auto image = strip(44, 44, 2);
-    juce::Graphics g(image);
-    for (int i = 0; i < 2; ++i) {
-        juce::Graphics::ScopedSaveState save(g);
-        g.reduceClipRegion(0, i * 44, 44, 44);
-        g.setOrigin(0, i * 44);
-        drawLedFrame(g, {22.0f, 22.0f}, i == 1);
-    }
-    return image;
+    return drawStrip(44, 44, 2, [](juce::Graphics& g, int i) { drawLedFrame(g, {22.0f, 22.0f}, i == 1); });
 }
 
 juce::Image drawSlideSwitch(int width, int frameHeight)
 {
-    auto image = strip(width, frameHeight, 2);
-    juce::Graphics g(image);
-    for (int i = 0; i < 2; ++i) {
-        juce::Graphics::ScopedSaveState save(g);
-        g.reduceClipRegion(0, i * frameHeight, width, frameHeight);
-        g.setOrigin(0, i * frameHeight);
+    return drawStrip(width, frameHeight, 2, [&](juce::Graphics& g, int i) {
         drawSlideSwitchFrame(g, juce::Rectangle<int>(width, frameHeight).toFloat(), i == 1);
-    }
-    return image;
+    });
 }
 
 } // namespace bh::art

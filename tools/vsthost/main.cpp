@@ -40,10 +40,15 @@ const char* usage = R"(usage: vsthost PLUGIN.so [options]
   --screenshot FILE.png   open the editor and save a picture of it
 )";
 
+// One --set or --set-normalised, applied in command-line order.
+struct ParameterSet {
+    std::string name, value;
+    bool normalised;
+};
+
 struct Options {
     std::string plugin, in, out, loadState, saveState, screenshot;
-    std::vector<std::pair<std::string, std::string>> sets;
-    std::vector<bool> normalised;
+    std::vector<ParameterSet> sets;
     bool info = false, stereoIn = false;
     double rate = 44100.0, seconds = 4.2;
     int outputs = 2, block = 512;
@@ -69,8 +74,7 @@ Options parse(int argc, char** argv)
             const auto eq = s.find('=');
             if (eq == std::string::npos)
                 throw std::invalid_argument(a + " takes NAME=VALUE");
-            o.sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
-            o.normalised.push_back(a == "--set-normalised");
+            o.sets.push_back({s.substr(0, eq), s.substr(eq + 1), a == "--set-normalised"});
         } else if (a == "--in")
             o.in = next();
         else if (a == "--out")
@@ -173,12 +177,12 @@ int run(const Options& o)
 
     if (!o.loadState.empty())
         plugin.setState(readFile(o.loadState));
-    for (size_t i = 0; i < o.sets.size(); ++i) {
-        const int index = findParameter(plugin, o.sets[i].first);
-        if (o.normalised[i])
-            plugin.setParameter(index, std::stof(o.sets[i].second));
-        else if (!plugin.setParameterText(index, o.sets[i].second))
-            throw std::runtime_error("the plug-in did not take \"" + o.sets[i].second + "\" for " + o.sets[i].first);
+    for (const auto& set : o.sets) {
+        const int index = findParameter(plugin, set.name);
+        if (set.normalised)
+            plugin.setParameter(index, std::stof(set.value));
+        else if (!plugin.setParameterText(index, set.value))
+            throw std::runtime_error("the plug-in did not take \"" + set.value + "\" for " + set.name);
     }
     if (o.info || (o.out.empty() && o.saveState.empty() && o.screenshot.empty()))
         printInfo(plugin);

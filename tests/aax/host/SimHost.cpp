@@ -542,6 +542,15 @@ std::vector<Object*> Host::Created(Kind kind) const
     return result;
 }
 
+std::vector<Call> Host::Traces() const
+{
+    std::vector<Call> traces;
+    for (Object* object : Created(Kind::HostServices))
+        for (const Call& call : object->CallsAt(4))
+            traces.push_back(call);
+    return traces;
+}
+
 std::vector<std::string> Host::Unbalanced() const
 {
     std::vector<std::string> result;

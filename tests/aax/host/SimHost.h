@@ -140,6 +140,8 @@ public:
     // Every object the factory created or a test attached, in order, and those of one kind.
     std::vector<Object*> Created() const;
     std::vector<Object*> Created(Kind kind) const;
+    // The trace calls (slot 4) made on every host services object, in order of the objects, then of the calls.
+    std::vector<Call> Traces() const;
     // The interfaces that still hold references, described ("collection#0 v0: 1"); empty when balanced.
     std::vector<std::string> Unbalanced() const;
 

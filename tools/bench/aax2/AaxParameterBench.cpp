@@ -8,7 +8,7 @@
 #include "AAX_CPacketDispatcher.h"
 #include "AAX_CParameter.h"
 #include "AAX_CParameterRegistry.h"
-#include "AAX_IController.h"
+#include "StubController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,35 +19,13 @@
 
 namespace {
 
-class NullController : public AAX_IController {
+class NullController : public StubController {
 public:
     AAX_Result SendPacket(uint32_t, const void* data, uint32_t) override
     {
         benchmark::DoNotOptimize(data);
         return 0;
     }
-    AAX_Result Forward3(AAX_PassThrough) override { return 0; }
-    AAX_Result QuerySampleRate(float*) override { return 0; }
-    AAX_Result QueryInputStemFormat(int32_t*) override { return 0; }
-    AAX_Result QueryOutputStemFormat(int32_t*) override { return 0; }
-    AAX_Result Forward7(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward8(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward9(AAX_PassThrough) override { return 0; }
-    AAX_Result ReportSignalLatency(int32_t) override { return 0; }
-    AAX_Result Forward11(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward20(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward13(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward14(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward15(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward18(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward16(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward17(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward19(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward21(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward22(void**, AAX_PassThrough) override { return 0; }
-    AAX_Result Forward23(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward24(AAX_PassThrough) override { return 0; }
-    AAX_Result Forward25(AAX_PassThrough) override { return 0; }
 };
 
 struct Effect : AAX_IParameterFinder {
