@@ -29,19 +29,27 @@ public:
     template <int L>
     void tick(double& x0, double& x1)
     {
-        if (!(a.pedalSelected() && b.pedalSelected())) {
+        if (a.pedalSelected() && b.pedalSelected()) {
+            enterLanes();
+            throughFilters<L>(x0, x1, [this](double& s0, double& s1) {
+                const Lanes y = stepLanes(Lanes(s0, s1));
+                s0 = y(0);
+                s1 = y(1);
+            });
+        } else {
             leaveLanes();
-            if constexpr (L == 1)
-                Processor::stepBlockPair(a, b, x0, x1);
-            else
-                Processor::template oversampledTickPair<L>(a, b, x0, x1);
-            return;
+            throughFilters<L>(x0, x1, [this](double& s0, double& s1) { Processor::stepBlockPair(a, b, s0, s1); });
         }
-        enterLanes();
+    }
+
+private:
+    // L model samples of both channels between their interpolators and decimators, each stepped in place
+    // by step (L = 1: straight through).
+    template <int L, class Step>
+    void throughFilters(double& x0, double& x1, Step step)
+    {
         if constexpr (L == 1) {
-            const Lanes y = stepLanes(Lanes(x0, x1));
-            x0 = y(0);
-            x1 = y(1);
+            step(x0, x1);
         } else {
             auto& upA = a.template upsampler<L>();
             auto& upB = b.template upsampler<L>();
@@ -50,18 +58,17 @@ public:
             upA.pushInput(x0);
             upB.pushInput(x1);
             for (int k = 0; k < L; ++k) {
-                const double s0 = upA.nextSubSample();
-                const double s1 = upB.nextSubSample();
-                const Lanes y = stepLanes(Lanes(s0, s1));
-                downA.pushSubSample(y(0));
-                downB.pushSubSample(y(1));
+                double s0 = upA.nextSubSample();
+                double s1 = upB.nextSubSample();
+                step(s0, s1);
+                downA.pushSubSample(s0);
+                downB.pushSubSample(s1);
             }
             x0 = downA.takeOutput();
             x1 = downB.takeOutput();
         }
     }
 
-private:
     Lanes stepLanes(const Lanes& s) { return clipping.step(input.step(s)); }
 
     void enterLanes()

@@ -64,27 +64,6 @@ public:
         x1 = y1;
     }
 
-    template <int L>
-    static void oversampledTickPair(ProcessorST& a, ProcessorST& b, double& x0, double& x1)
-    {
-        auto& upA = a.template upsampler<L>();
-        auto& upB = b.template upsampler<L>();
-        auto& downA = a.template downsampler<L>();
-        auto& downB = b.template downsampler<L>();
-        upA.pushInput(x0);
-        upB.pushInput(x1);
-        for (int p = 0; p < L; ++p) {
-            const double s0 = upA.nextSubSample();
-            const double s1 = upB.nextSubSample();
-            const double y0 = a.stepBlock(s0);
-            const double y1 = b.stepBlock(s1);
-            downA.pushSubSample(y0);
-            downB.pushSubSample(y1);
-        }
-        x0 = downA.takeOutput();
-        x1 = downB.takeOutput();
-    }
-
     // true: the pedal chain runs; false: the pass-through. Takes effect from the next sample.
     void selectBlock(bool on)
     {
