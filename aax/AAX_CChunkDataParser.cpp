@@ -24,7 +24,7 @@ const char* prefixOf(ChunkValueType type)
     case ChunkValueDouble: return "d_";
     case ChunkValueInt16: return "s_";
     case ChunkValueText: return "r_";
-    default: return "\0\0"; // only read entries are of no type; they are written without prefix letters
+    default: return nullptr; // only read entries are of no type, and the writer refuses them
     }
 }
 
@@ -41,6 +41,19 @@ uint64_t getBigEndian(const uint8_t* from, std::size_t width)
     for (std::size_t i = 0; i < width; ++i)
         number = (number << 8) | from[i];
     return number;
+}
+
+// Bytes the value takes up to the next entry; an entry of no type has none.
+std::size_t valueSlot(const AAX_CChunkDataEntry& entry)
+{
+    switch (entry.type) {
+    case ChunkValueDouble: return 8;
+    case ChunkValueFloat:
+    case ChunkValueInt32:
+    case ChunkValueInt16: return 4;
+    case ChunkValueText: return alignUp(entry.text.Size() + 1);
+    default: return 0;
+    }
 }
 
 bool sameName(const AAX_CString& a, const char* b)
@@ -87,17 +100,8 @@ void AAX_CChunkDataParser::AppendText(const char* name, const AAX_CString& text)
 int32_t AAX_CChunkDataParser::ComputeChunkDataSize() const
 {
     std::size_t size = sizeof header;
-    for (const auto& entry : entries) {
-        size += alignUp(entry.name.Size() + 3);
-        switch (entry.type) {
-        case ChunkValueDouble: size += 8; break;
-        case ChunkValueFloat:
-        case ChunkValueInt32:
-        case ChunkValueInt16: size += 4; break;
-        case ChunkValueText: size += alignUp(entry.text.Size() + 1); break;
-        default: break;
-        }
-    }
+    for (const auto& entry : entries)
+        size += alignUp(entry.name.Size() + 3) + valueSlot(entry);
     return int32_t(size);
 }
 
@@ -115,6 +119,9 @@ AAX_Result AAX_CChunkDataParser::GetChunkData(AAX_ChunkBlock* record) const
         std::memcpy(data, header, sizeof header);
         std::size_t pos = sizeof header;
         for (const auto& entry : entries) {
+            // An entry read under an unknown key letter has no prefix that would read back as that key.
+            if (entry.type == ChunkValueNone)
+                throw std::invalid_argument("aborting: chunk entry has no value type");
             uint8_t value[8] = {};
             const uint8_t* valueBytes = value;
             std::size_t width = 4;
@@ -128,17 +135,14 @@ AAX_Result AAX_CChunkDataParser::GetChunkData(AAX_ChunkBlock* record) const
             default: putBigEndian(value, entry.number, 4); break;
             }
             const std::size_t nameLength = entry.name.Size();
-            if (pos + 2 + nameLength + 1 + width > size)
+            const std::size_t valuePos = alignUp(pos + 2 + nameLength + 1);
+            const std::size_t end = valuePos + valueSlot(entry);
+            if (end > size)
                 throw std::out_of_range("aborting: chunk data will overflow buffer");
             std::memcpy(data + pos, prefixOf(entry.type), 2);
-            pos += 2;
-            std::memcpy(data + pos, entry.name.CStr(), nameLength + 1);
-            pos = alignUp(pos + nameLength + 1);
-            std::memcpy(data + pos, valueBytes, width);
-            if (entry.type == ChunkValueText)
-                pos = alignUp(pos + width);
-            else
-                pos += entry.type == ChunkValueDouble ? 8 : 4;
+            std::memcpy(data + pos + 2, entry.name.CStr(), nameLength + 1);
+            std::memcpy(data + valuePos, valueBytes, width);
+            pos = end;
         }
     } catch (const std::exception& e) {
         const char* what = e.what();

@@ -38,7 +38,8 @@ public:
 
     int32_t ComputeChunkDataSize() const;
     // Writes the data and its size into record, which must hold ComputeChunkDataSize() bytes of data.
-    // -333 when the data would not fit; traced to the host.
+    // -333, traced to the host and size field untouched, when an entry has no value type (read under an
+    // unknown key letter, it could not be read back as written).
     AAX_Result GetChunkData(AAX_ChunkBlock* record) const;
 
     // Replaces the entries with those of the record. Never reads past record->size bytes of data; a

@@ -1,7 +1,9 @@
 // The chunk data codec: entry layout byte for byte, and a reader that stays inside the record it is
 // given. The reader table doubles as the fuzz corpus's regression set (tools/fuzz).
 #include "AAX_CChunkDataParser.h"
+#include "ACFModule.h"
 #include "ChunkBytes.h"
+#include "SimHost.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,10 @@ const ReadCase readCases[] = {
      "01 01 01 01 6C 5F 61 00 00 00 00 01 64 5F 62 00 3F F0 00", false, {}},
     {"int16 cut after two bytes", "01 01 01 01 73 5F 73 00 FF FE", true, {"4:s=fffe"}},
     {"int16 cut after one byte", "01 01 01 01 73 5F 73 00 FF", false, {}},
+    // Found by the write-back fuzzer: an entry of no type ahead of a padded text once made the writer run
+    // a byte past an exactly sized record.
+    {"unknown letter before a padded text",
+     "01 01 01 01 78 00 00 00 72 5F 61 62 00 00 00 00 61 62 63 64 00 00 00 00", true, {"0:=0", "5:ab=abcd"}},
 };
 
 TEST(ChunkDataParser, ReaderStaysInsideItsRecord)
@@ -148,6 +154,9 @@ TEST(ChunkDataParser, ReaderStaysInsideItsRecord)
     }
 }
 
+// What the reader accepts is written back into a record of exactly the computed size (AddressSanitizer
+// sees a write past it) and read again unchanged. Entries of no type have no prefix that would read back
+// as their key, so a record holding one is refused whole, size field untouched.
 TEST(ChunkDataParser, AcceptedRecordsSurviveAWriteAndARead)
 {
     for (const auto& c : readCases) {
@@ -157,14 +166,50 @@ TEST(ChunkDataParser, AcceptedRecordsSurviveAWriteAndARead)
             continue;
         bool typed = true;
         for (const auto& e : parser.Entries())
-            typed = typed && e.type != ChunkValueNone; // written without their key's letters
-        if (!typed)
+            typed = typed && e.type != ChunkValueNone;
+        ChunkRecord rewritten(std::size_t(parser.ComputeChunkDataSize()));
+        rewritten.block()->size = -1;
+        if (!typed) {
+            EXPECT_EQ(parser.GetChunkData(rewritten.block()), -333) << c.what;
+            EXPECT_EQ(rewritten.block()->size, -1) << c.what;
             continue;
+        }
+        ASSERT_EQ(parser.GetChunkData(rewritten.block()), 0) << c.what;
+        EXPECT_EQ(rewritten.block()->size, parser.ComputeChunkDataSize()) << c.what;
         AAX_CChunkDataParser again;
-        auto rewritten = ChunkRecord::holding(written(parser));
         EXPECT_TRUE(again.LoadChunkData(rewritten.block())) << c.what;
         EXPECT_EQ(describe(again), c.entries) << c.what;
     }
+}
+
+// The host hears why a write was refused; the module's host services are dropped again at the end.
+class ChunkDataParserTraced : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(StartupImpl(host.Unknown()), 0); }
+    void TearDown() override { ShutdownImpl(); }
+    simhost::Host host;
+};
+
+TEST_F(ChunkDataParserTraced, RefusedWriteAnswers333AndTracesWhy)
+{
+    AAX_CChunkDataParser parser;
+    auto untyped = ChunkRecord::holding(hexBytes("01 01 01 01 71 5F 61 62 00 00 00 00"));
+    ASSERT_TRUE(parser.LoadChunkData(untyped.block()));
+    ChunkRecord out(std::size_t(parser.ComputeChunkDataSize()));
+    out.block()->size = -1;
+    EXPECT_EQ(parser.GetChunkData(out.block()), -333);
+    EXPECT_EQ(out.block()->size, -1);
+    using simhost::I;
+    using simhost::S;
+    EXPECT_EQ(host.Traces(), (std::vector<simhost::Call>{
+                                 {0, 4, {I(0x08000000), S("AAX_CChunkDataParser::GetChunkData ERROR: aborting: chunk "
+                                                          "entry has no value type")}}}));
+
+    // A write that succeeds traces nothing.
+    parser.Clear();
+    parser.AppendInt32("a", 1);
+    written(parser);
+    EXPECT_EQ(host.Traces().size(), 1u);
 }
 
 TEST(ChunkDataParser, SizeFieldIsTheBound)

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as the data of a settings chunk record. The reader must stay inside the
-// record, what it accepts must survive a write and a second read unchanged, and restoring or comparing
+// record, what it accepts must be sized exactly by the writer and survive a write and a second read
+// unchanged (or be refused whole when the writer cannot express it), and restoring or comparing
 // it against this plug-in's parameters must not fail.
 #include "AAX_CChunkDataParser.h"
 #include "AAX_CControlsStateChunk.h"
@@ -43,12 +44,33 @@ bool sameEntries(const AAX_CChunkDataParser& a, const AAX_CChunkDataParser& b)
     return true;
 }
 
-bool writable(const AAX_CChunkDataParser& parser)
+bool typed(const AAX_CChunkDataParser& parser)
 {
     for (const auto& entry : parser.Entries())
         if (entry.type == ChunkValueNone)
-            return false; // entries of no type are written without their key's letters
+            return false;
     return true;
+}
+
+// Written into a record of exactly the computed size, so AddressSanitizer sees any write past it. Typed
+// entries must read back unchanged; a record with an entry of no type must be refused, size untouched.
+void writeBackAndReread(const AAX_CChunkDataParser& parser)
+{
+    const int32_t size = parser.ComputeChunkDataSize();
+    auto rewritten = recordHolding(nullptr, size_t(size));
+    auto* block = reinterpret_cast<AAX_ChunkBlock*>(rewritten.get());
+    block->size = -1;
+    const AAX_Result result = parser.GetChunkData(block);
+    if (!typed(parser)) {
+        if (result != -333 || block->size != -1)
+            std::abort();
+        return;
+    }
+    if (result != 0 || block->size != size)
+        std::abort();
+    AAX_CChunkDataParser again;
+    if (!again.LoadChunkData(block) || !sameEntries(parser, again))
+        std::abort();
 }
 
 } // namespace
@@ -61,16 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto* block = reinterpret_cast<const AAX_ChunkBlock*>(record.get());
 
     AAX_CChunkDataParser parser;
-    if (parser.LoadChunkData(block) && writable(parser)) {
-        const int32_t rewrittenSize = parser.ComputeChunkDataSize();
-        auto rewritten = recordHolding(nullptr, size_t(rewrittenSize));
-        auto* rewrittenBlock = reinterpret_cast<AAX_ChunkBlock*>(rewritten.get());
-        if (parser.GetChunkData(rewrittenBlock) != 0)
-            std::abort();
-        AAX_CChunkDataParser again;
-        if (!again.LoadChunkData(rewrittenBlock) || !sameEntries(parser, again))
-            std::abort();
-    }
+    if (parser.LoadChunkData(block))
+        writeBackAndReread(parser);
 
     static const char* const ids[] = {"global_in_level", "global_out_level", "stomp1_on", "stomp1_drive",
                                       "stomp1_tone", "stomp1_level", "ovrsampling_type", "stereo_proc"};
