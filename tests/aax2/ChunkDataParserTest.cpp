@@ -136,10 +136,12 @@ const ReadCase readCases[] = {
      "01 01 01 01 6C 5F 61 00 00 00 00 01 64 5F 62 00 3F F0 00", false, {}},
     {"int16 cut after two bytes", "01 01 01 01 73 5F 73 00 FF FE", true, {"4:s=fffe"}},
     {"int16 cut after one byte", "01 01 01 01 73 5F 73 00 FF", false, {}},
-    // Found by the write-back fuzzer: an entry of no type ahead of a padded text once made the writer run
-    // a byte past an exactly sized record.
+    // An entry of no type ahead of a text once made the writer run a byte past an exactly sized record;
+    // the second row is the write-back fuzzer's own find, minimized.
     {"unknown letter before a padded text",
      "01 01 01 01 78 00 00 00 72 5F 61 62 00 00 00 00 61 62 63 64 00 00 00 00", true, {"0:=0", "5:ab=abcd"}},
+    {"empty key, then an empty text under a two-byte key", "01 01 01 01 00 00 00 65 72 07 00 00 00", true,
+     {"0:=0", "5:="}},
 };
 
 TEST(ChunkDataParser, ReaderStaysInsideItsRecord)
