@@ -4,9 +4,17 @@
 
 #include <cstring>
 
-AAX_CString::AAX_CString(const char* text) : mText(text != nullptr ? text : "") {}
+namespace {
+// A host's string may hand out a null text; it reads as empty rather than crashing the copy.
+const char* textOrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+} // namespace
 
-AAX_CString::AAX_CString(const AAX_IString& other) : mText(other.CStr()) {}
+AAX_CString::AAX_CString(const char* text) : mText(textOrEmpty(text)) {}
+
+AAX_CString::AAX_CString(const AAX_IString& other) : mText(textOrEmpty(other.CStr())) {}
 
 AAX_CString& AAX_CString::operator=(const AAX_CString& other)
 {
@@ -32,7 +40,7 @@ const char* AAX_CString::CStr() const
 
 void AAX_CString::Assign(const char* text)
 {
-    mText.assign(text);
+    mText.assign(textOrEmpty(text));
 }
 
 AAX_CString& AAX_CString::operator=(const char* text)
@@ -73,7 +81,8 @@ bool AAX_CString::ParseDouble(double* out) const
 
 void AAX_CString::CopySubstring(uint32_t pos, uint32_t count, AAX_IString* out) const
 {
-    out->Assign(mText.substr(pos, count).c_str());
+    if (out != nullptr)
+        out->Assign(mText.substr(pos, count).c_str());
 }
 
 bool operator==(const AAX_CString& a, const AAX_CString& b)

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
+#include <locale>
+#include <sstream>
 
 std::string AAX_FormatFixed(double value, int32_t precision)
 {
     if (precision < 0)
         precision = 6;
-    precision = std::min<int32_t>(precision, 100);
-    // std::to_chars never consults a locale; 309 integer digits + sign + point + 100 decimals fit.
-    std::array<char, 420> buffer;
+    precision = std::min(precision, AAX_FixedPrecisionLimit);
+    // std::to_chars never consults a locale; 309 integer digits, sign, point and the decimals fit.
+    std::array<char, 312 + AAX_FixedPrecisionLimit> buffer;
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, precision);
     if (result.ec != std::errc())
@@ -19,37 +20,16 @@ std::string AAX_FormatFixed(double value, int32_t precision)
     return std::string(buffer.data(), result.ptr);
 }
 
-namespace {
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-} // namespace
-
 bool AAX_ParseDecimal(const char* text, double* out)
 {
     double parsed = 0.0;
     bool ok = false;
     if (text != nullptr) {
-        const char* p = text;
-        while (isBlank(*p))
-            ++p;
-        const char* numberStart = p;
-        if (*p == '+')
-            numberStart = ++p; // std::from_chars takes a minus sign only
-        else if (*p == '-')
-            ++p;
-        // Only plain decimal numbers: no "inf", "nan" or hexadecimal forms.
-        const bool startsNumber = isDigit(*p) || (*p == '.' && isDigit(p[1]));
-        if (startsNumber) {
-            const char* end = p + std::strlen(p);
-            const auto result = std::from_chars(numberStart, end, parsed, std::chars_format::general);
-            ok = result.ec == std::errc();
-        }
+        // A stream of its own in the classic locale: the host's global locale must not turn "0.25" into 0.
+        std::istringstream stream{std::string(text)};
+        stream.imbue(std::locale::classic());
+        stream >> parsed;
+        ok = !stream.fail();
     }
     *out = ok ? parsed : 0.0;
     return ok;

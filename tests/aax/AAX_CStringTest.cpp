@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iomanip>
+#include <limits>
+#include <sstream>
 #include <string>
 
 namespace {
 
 // A foreign AAX_IString, as a host might hand one in: the class must read and fill it through its virtual slots.
-class ForeignString final : public AAX_IString {
+class ForeignString : public AAX_IString {
 public:
     uint32_t Size() const override { return uint32_t(text.size()); }
     uint32_t MaxSize() const override { return 100; }
@@ -34,6 +37,15 @@ public:
     int assigns = 0;
 };
 
+// What a stream in the classic locale writes with the fixed flag and that precision.
+std::string streamFixed(double value, int precision)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << std::fixed << std::setprecision(precision) << value;
+    return stream.str();
+}
+
 } // namespace
 
 TEST(AAX_CString, StartsEmptyAndTakesNullAsEmpty)
@@ -52,17 +64,50 @@ TEST(AAX_CString, AppendsFixedPointNumbers)
 {
     struct Case { const char* start; double value; int precision; const char* expected; };
     for (const Case& c : {Case{"", 0.5, 3, "0.500"}, Case{"x", 2.0, 3, "x2.000"}, Case{"", -1.23456, 2, "-1.23"},
-                          Case{"", 1e6, 0, "1000000"}}) {
+                          Case{"", 1e6, 0, "1000000"}, Case{"", 0.125, 2, "0.12"}, Case{"", 2.5, 0, "2"}}) {
+        ASSERT_EQ(c.start + streamFixed(c.value, c.precision), c.expected) << "row disagrees with a stream";
         AAX_CString text(c.start);
         EXPECT_STREQ(text.AppendFixed(c.value, c.precision).CStr(), c.expected);
     }
 }
 
+// A stream would take any precision, and crash building a huge one on the stack; the string stops at 100
+// digits after the point and says so.
+TEST(AAX_CString, FixedPrecisionIsCappedAtOneHundredDigits)
+{
+    const double third = 1.0 / 3.0;
+    const std::string hundred = streamFixed(third, 100);
+    ASSERT_EQ(hundred.size(), 102u);
+    EXPECT_STREQ(AAX_CString().AppendFixed(third, 100).CStr(), hundred.c_str());
+    EXPECT_STREQ(AAX_CString().AppendFixed(third, 101).CStr(), hundred.c_str());
+    EXPECT_STREQ(AAX_CString().AppendFixed(third, std::numeric_limits<int32_t>::max()).CStr(), hundred.c_str());
+    EXPECT_EQ(streamFixed(third, 101).size(), 103u); // the cap is ours, not the stream's
+}
+
+// One row per rule of a stream's extraction; every row is checked against a stream in the classic locale
+// first, so the table cannot drift from the rules it claims.
 TEST(AAX_CString, ParsesALeadingNumberAsAStreamDoes)
 {
     struct Case { const char* text; bool ok; double value; };
-    for (const Case& c : {Case{"0.25", true, 0.25}, Case{"  1.5 dB", true, 1.5}, Case{"-3e2", true, -300.0},
-                          Case{"", false, 0.0}, Case{"abc", false, 0.0}}) {
+    const Case cases[] = {
+        {"0.25", true, 0.25},   {"  1.5 dB", true, 1.5}, {"-3e2", true, -300.0}, {"\t\n 7", true, 7.0},
+        {"+.5", true, 0.5},     {"5.", true, 5.0},       {"1E3", true, 1000.0},  {"1e+2x", true, 100.0},
+        {"00012", true, 12.0},  {"1.2.3", true, 1.2},    {"1,5", true, 1.0},     {"0x1p3", true, 0.0},
+        {"1e-400", true, 0.0},  {"4e-320", true, 4e-320}, {"1.7976931348623157e308", true, 1.7976931348623157e308},
+        {"1e", false, 0.0},     {"1e+", false, 0.0},     {"1e-", false, 0.0},    {"2.5e-x", false, 0.0},
+        {"1e400", false, 0.0},  {"-1e400", false, 0.0},  {"", false, 0.0},       {" ", false, 0.0},
+        {"abc", false, 0.0},    {".", false, 0.0},       {"-", false, 0.0},      {".e1", false, 0.0},
+        {"+-1", false, 0.0},    {"e5", false, 0.0},      {"inf", false, 0.0},    {"nan", false, 0.0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream stream{std::string(c.text)};
+        stream.imbue(std::locale::classic());
+        double streamed = 0.0;
+        stream >> streamed;
+        ASSERT_EQ(!stream.fail(), c.ok) << "row disagrees with a stream: " << c.text;
+        if (c.ok)
+            ASSERT_EQ(streamed, c.value) << "row disagrees with a stream: " << c.text;
+
         double value = 99.0;
         EXPECT_EQ(AAX_CString(c.text).ParseDouble(&value), c.ok) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
@@ -121,6 +166,23 @@ TEST(AAX_CString, ReadsForeignStringsThroughTheirText)
     asInterface = "plain";
     EXPECT_STREQ(assigned.CStr(), "plain");
     EXPECT_EQ(assigned.Size(), 5u);
+}
+
+TEST(AAX_CString, HostStringWithoutTextReadsAsEmpty)
+{
+    class NullText final : public ForeignString {
+    public:
+        const char* CStr() const override { return nullptr; }
+    };
+    const NullText host;
+    const AAX_CString copy(host);
+    EXPECT_STREQ(copy.CStr(), "");
+    AAX_CString assigned("old");
+    static_cast<AAX_IString&>(assigned) = host;
+    EXPECT_STREQ(assigned.CStr(), "");
+    EXPECT_EQ(assigned.Size(), 0u);
+    assigned.Assign(nullptr);
+    EXPECT_STREQ(assigned.CStr(), "");
 }
 
 TEST(AAX_CString, ComparesBytesUpToTheFirstZero)
