@@ -31,6 +31,8 @@ public:
         if (locked)
             mutex->Unlock();
     }
+    // Whether this guard took the mutex (and will release it): false without a mutex or when nested.
+    bool Locked() const { return locked; }
     AAX_CRecursiveMutexGuard(const AAX_CRecursiveMutexGuard&) = delete;
     AAX_CRecursiveMutexGuard& operator=(const AAX_CRecursiveMutexGuard&) = delete;
 

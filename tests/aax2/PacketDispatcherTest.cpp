@@ -7,6 +7,7 @@
 #include "AAX_CPacketDispatcher.h"
 #include "AAX_CParameter.h"
 #include "AAX_CParameterRegistry.h"
+#include "HeldParameter.h"
 #include "RecordingController.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 
 namespace {
 
+using aax2test::HeldParameter;
 using aax2test::RecordingController;
 using aax2test::SentPacket;
 using Bytes = std::vector<uint8_t>;
@@ -32,23 +34,14 @@ AAX_CParameter<bool>* bypassParameter()
                                     true);
 }
 
-// A float parameter that answers another probe, to see each packet width.
-class ProbeParameter : public AAX_CParameter<float> {
-public:
-    enum Answer { Int32, Double, Nothing };
-    ProbeParameter(const char* id, Answer a)
-        : AAX_CParameter<float>(id, AAX_CString(id), 0.0f, AAX_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
-                                AAX_CNumberDisplayDelegate<float, 3, 0>(), true),
-          answer(a)
-    {
-    }
-    bool ReadFloat(float*) const override { return false; }
-    bool ReadInt32(int32_t* out) const override { return answer == Int32 && (*out = -2, true); }
-    bool ReadDouble(double* out) const override { return answer == Double && (*out = 0.5, true); }
-
-private:
-    Answer answer;
-};
+// A parameter answering another probe than float's, to see each packet width: -2 as int32, 0.5 as double.
+HeldParameter* probeParameter(const char* id, HeldParameter::Kind kind)
+{
+    auto* parameter = new HeldParameter(id, kind);
+    parameter->i = -2;
+    parameter->d = 0.5;
+    return parameter;
+}
 
 // The effect's side of the dispatcher: parameters found in a registry.
 class Effect : public AAX_IParameterFinder {
@@ -101,7 +94,7 @@ TEST_F(PacketDispatcher, FirstPostSendsEachPacketOnce)
 TEST_F(PacketDispatcher, SharedBufferIsSentOnceFilledByTheFirstIdentifier)
 {
     effect.registry.AddParameter(bypassParameter());
-    effect.registry.AddParameter(new ProbeParameter("AAA_double", ProbeParameter::Double));
+    effect.registry.AddParameter(probeParameter("AAA_double", HeldParameter::Double));
     bind("MasterBypassID", 7);
     bind("AAA_double", 7);
     dispatcher.PostDirty();
@@ -118,8 +111,8 @@ TEST_F(PacketDispatcher, PacketWidthFollowsTheValueType)
     effect.registry.AddParameter(new AAX_CParameter<float>("float", AAX_CString("f"), 0.5f,
                                                            AAX_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
                                                            AAX_CNumberDisplayDelegate<float, 3, 0>(), true));
-    effect.registry.AddParameter(new ProbeParameter("int32", ProbeParameter::Int32));
-    effect.registry.AddParameter(new ProbeParameter("double", ProbeParameter::Double));
+    effect.registry.AddParameter(probeParameter("int32", HeldParameter::Int32));
+    effect.registry.AddParameter(probeParameter("double", HeldParameter::Double));
     bind("MasterBypassID", 1);
     bind("float", 2);
     bind("int32", 3);
@@ -136,7 +129,7 @@ TEST_F(PacketDispatcher, PacketWidthFollowsTheValueType)
 
 TEST_F(PacketDispatcher, FailingHandlerLeavesThePacketCleanAndUnsent)
 {
-    effect.registry.AddParameter(new ProbeParameter("silent", ProbeParameter::Nothing));
+    effect.registry.AddParameter(probeParameter("silent", HeldParameter::Nothing));
     bind("missing", 1);
     bind("silent", 2);
     EXPECT_EQ(dispatcher.BindPacket("none", 3, Handler(&dispatcher, Handler::IDPacketCallback(nullptr))), 0);
@@ -145,7 +138,7 @@ TEST_F(PacketDispatcher, FailingHandlerLeavesThePacketCleanAndUnsent)
 
     // Clean: once the parameter exists, nothing goes out until the packet is marked again.
     effect.registry.AddParameter(bypassParameter()); // not "missing", still nothing to find
-    effect.registry.AddParameter(new ProbeParameter("missing", ProbeParameter::Int32));
+    effect.registry.AddParameter(probeParameter("missing", HeldParameter::Int32));
     EXPECT_EQ(dispatcher.PostDirty(), 0);
     EXPECT_TRUE(controller.take().empty());
     dispatcher.MarkDirty("missing");
@@ -174,6 +167,38 @@ TEST_F(PacketDispatcher, NegativePacketIdMakesNoBinding)
     dispatcher.MarkDirty(nullptr);
     EXPECT_EQ(dispatcher.PostDirty(), 0);
     EXPECT_TRUE(controller.take().empty());
+}
+
+// A handler may call a callback that takes the packet alone; one without any callback fails.
+struct PlainFiller {
+    AAX_Result fill(AAX_CPacketBuffer& packet)
+    {
+        ++calls;
+        *packet.PrepareData(4) = 0x2A;
+        return result;
+    }
+    AAX_Result result = 0;
+    int calls = 0;
+};
+
+TEST_F(PacketDispatcher, PlainPacketCallbackFillsThePacket)
+{
+    using PlainHandler = AAX_CPacketHandler<PlainFiller>;
+    PlainFiller filler;
+    EXPECT_EQ(dispatcher.BindPacket("plain", 9, PlainHandler(&filler, &PlainFiller::fill)), 0);
+    EXPECT_EQ(dispatcher.PostDirty(), 0);
+    EXPECT_EQ(controller.take(), (std::vector<SentPacket>{{9, Bytes{0x2A, 0, 0, 0}}}));
+    EXPECT_EQ(filler.calls, 1);
+
+    filler.result = -7;
+    dispatcher.MarkDirty("plain");
+    EXPECT_EQ(dispatcher.PostDirty(), 0);
+    EXPECT_TRUE(controller.take().empty());
+    EXPECT_EQ(filler.calls, 2);
+
+    AAX_CPacketBuffer packet(1);
+    EXPECT_EQ(PlainHandler(&filler, PlainHandler::PacketCallback(nullptr)).CallPacketHandler("plain", packet), -20004);
+    EXPECT_EQ(filler.calls, 2);
 }
 
 TEST(PacketDispatcherAlone, PostBeforeAttachSendsNothing)
@@ -274,10 +299,28 @@ TEST(RecursiveMutex, UnlockByAnotherThreadDoesNothing)
     mutex.Unlock();
 }
 
+// A dispatcher whose mutex could not be made runs unlocked: its guards take nothing and release nothing,
+// so nesting them on one thread, or holding them on two at once, never waits.
 TEST(RecursiveMutex, GuardWithoutMutexRunsUnlocked)
 {
-    AAX_CRecursiveMutexGuard guard(nullptr);
-    SUCCEED();
+    AAX_CRecursiveMutex mutex;
+    finishesInTime([&] {
+        AAX_CRecursiveMutexGuard outer(nullptr);
+        EXPECT_FALSE(outer.Locked());
+        {
+            AAX_CRecursiveMutexGuard nested(nullptr);
+            EXPECT_FALSE(nested.Locked());
+        }
+        std::thread([] {
+            AAX_CRecursiveMutexGuard other(nullptr);
+            EXPECT_FALSE(other.Locked());
+        }).join();
+        // The same guard over a real mutex takes it, and its nested twin does not.
+        AAX_CRecursiveMutexGuard real(&mutex);
+        EXPECT_TRUE(real.Locked());
+        AAX_CRecursiveMutexGuard nested(&mutex);
+        EXPECT_FALSE(nested.Locked());
+    });
 }
 
 TEST_F(PacketDispatcher, PostsWhileAnotherThreadAppliesValues)
