@@ -8,16 +8,19 @@
 #include "AAX_CParameter.h"
 #include "AAX_CParameterRegistry.h"
 #include "ChunkBytes.h"
+#include "HeldParameter.h"
 #include "RecordingAutomationDelegate.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
 namespace {
 
 using aax2test::ChunkRecord;
+using aax2test::HeldParameter;
 using aax2test::hexBytes;
 using aax2test::RecordingAutomationDelegate;
 
@@ -233,6 +236,107 @@ TEST_F(ControlsStateChunk, Int32EntryDoesNotRestoreAFloatParameter)
     bool equal = true;
     chunk().CompareChunkWithCurrent(record.block(), &equal);
     EXPECT_FALSE(equal);
+}
+
+// One effect's chunk state with a single parameter of the kind under test.
+struct OneParameterEffect {
+    explicit OneParameterEffect(AAX_IParameter* p) : parameter(p) { registry.AddParameter(p); }
+    AAX_CControlsStateChunk chunk() { return AAX_CControlsStateChunk(parser, registry, excluded, chunkByteSize); }
+    std::vector<uint8_t> written()
+    {
+        uint32_t size = 0;
+        EXPECT_EQ(chunk().GetChunkByteSize(AAX_ControlsStateChunkID, &size), 0);
+        ChunkRecord record(size, 0xAB);
+        EXPECT_EQ(chunk().WriteChunk(AAX_ControlsStateChunkID, record.block()), 0);
+        return record.data();
+    }
+    bool matches(ChunkRecord& record)
+    {
+        bool equal = !expectedAnswer; // a compare that leaves it unwritten fails
+        EXPECT_EQ(chunk().CompareChunkWithCurrent(record.block(), &equal), 0);
+        return equal;
+    }
+
+    AAX_IParameter* parameter;
+    AAX_CParameterRegistry registry;
+    AAX_CChunkDataParser parser;
+    std::set<std::string> excluded;
+    int32_t chunkByteSize = 0;
+    bool expectedAnswer = true;
+};
+
+struct KindCase {
+    const char* what;
+    std::function<AAX_IParameter*()> make;
+    std::function<void(AAX_IParameter&, bool stored)> set; // the value to be stored, or another one
+    std::function<std::string(const AAX_IParameter&)> show;
+    const char* stored; // shown
+    const char* entry;  // written for the stored value
+};
+
+const KindCase kindCases[] = {
+    {"bool",
+     [] { return new AAX_CParameter<bool>("b", AAX_CString("b"), false, AAX_CBinaryTaperDelegate<bool>(),
+                                          AAX_CBinaryDisplayDelegate<bool>("off", "on"), true); },
+     [](AAX_IParameter& p, bool stored) { p.WriteBool(stored); },
+     [](const AAX_IParameter& p) { bool v = false; return p.ReadBool(&v) ? std::to_string(v) : "?"; }, "1",
+     "6C 5F 62 00 00 00 00 01"},
+    {"int32", [] { return new HeldParameter("i", HeldParameter::Int32); },
+     [](AAX_IParameter& p, bool stored) { p.WriteInt32(stored ? -2 : 7); },
+     [](const AAX_IParameter& p) { int32_t v = 0; return p.ReadInt32(&v) ? std::to_string(v) : "?"; }, "-2",
+     "6C 5F 69 00 FF FF FF FE"},
+    {"double", [] { return new HeldParameter("d", HeldParameter::Double); },
+     [](AAX_IParameter& p, bool stored) { p.WriteDouble(stored ? 0.25 : 0.75); },
+     [](const AAX_IParameter& p) { double v = 0; return p.ReadDouble(&v) ? std::to_string(v) : "?"; }, "0.250000",
+     "64 5F 64 00 3F D0 00 00 00 00 00 00"},
+    {"text", [] { return new HeldParameter("t", HeldParameter::Text); },
+     [](AAX_IParameter& p, bool stored) { p.WriteText(AAX_CString(stored ? "abcd" : "xy")); },
+     [](const AAX_IParameter& p) { AAX_CString v; return p.ReadText(&v) ? std::string(v.CStr()) : "?"; }, "abcd",
+     "72 5F 74 00 61 62 63 64 00 00 00 00"},
+};
+
+TEST(ControlsStateChunkKinds, CaptureRestoreAndCompareEachValueKind)
+{
+    for (const auto& c : kindCases) {
+        OneParameterEffect effect(c.make());
+        c.set(*effect.parameter, true);
+        auto record = ChunkRecord::holding(effect.written());
+        EXPECT_EQ(record.data(), hexBytes(std::string("01 01 01 01 ") + c.entry)) << c.what;
+        EXPECT_TRUE(effect.matches(record)) << c.what;
+
+        c.set(*effect.parameter, false);
+        ASSERT_NE(c.show(*effect.parameter), c.stored) << c.what;
+        effect.expectedAnswer = false;
+        EXPECT_FALSE(effect.matches(record)) << c.what;
+
+        EXPECT_EQ(effect.chunk().ReadChunk(AAX_ControlsStateChunkID, record.block()), 0) << c.what;
+        EXPECT_EQ(c.show(*effect.parameter), c.stored) << c.what;
+        effect.expectedAnswer = true;
+        EXPECT_TRUE(effect.matches(record)) << c.what;
+    }
+}
+
+TEST(ControlsStateChunkKinds, AnyNonZeroIntegerIsTrueForABool)
+{
+    OneParameterEffect effect(new AAX_CParameter<bool>("b", AAX_CString("b"), false, AAX_CBinaryTaperDelegate<bool>(),
+                                                       AAX_CBinaryDisplayDelegate<bool>("off", "on"), true));
+    auto five = ChunkRecord::holding(hexBytes("01 01 01 01 6C 5F 62 00 00 00 00 05"));
+    effect.chunk().ReadChunk(AAX_ControlsStateChunkID, five.block());
+    bool value = false;
+    EXPECT_TRUE(effect.parameter->ReadBool(&value));
+    EXPECT_TRUE(value);
+    EXPECT_TRUE(effect.matches(five));
+}
+
+TEST(ControlsStateChunkKinds, DoublesCompareAtFloatPrecision)
+{
+    OneParameterEffect effect(new HeldParameter("d", HeldParameter::Double));
+    auto quarter = ChunkRecord::holding(hexBytes("01 01 01 01 64 5F 64 00 3F D0 00 00 00 00 00 00")); // 0.25
+    effect.parameter->WriteDouble(0.25 + 1e-12); // the same float
+    EXPECT_TRUE(effect.matches(quarter));
+    effect.parameter->WriteDouble(0.25 + 1e-6); // a different float
+    effect.expectedAnswer = false;
+    EXPECT_FALSE(effect.matches(quarter));
 }
 
 TEST_F(ControlsStateChunk, NoParametersCompareEqual)
