@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -69,6 +71,24 @@ TEST(AAX_CString, AppendsFixedPointNumbers)
         AAX_CString text(c.start);
         EXPECT_STREQ(text.AppendFixed(c.value, c.precision).CStr(), c.expected);
     }
+}
+
+// The rows above are picked cases; this sweeps magnitudes, signs, exact ties and precisions.
+TEST(AAX_CString, FixedTextAgreesWithAStreamAcrossMagnitudes)
+{
+    std::mt19937_64 random(15);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, 0.125, 0.375, 1e22, 1e-7, 9.9995, 0.0005,
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()};
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(std::ldexp(mantissa(random), exponent(random)));
+    for (double value : values)
+        for (int precision : {0, 1, 2, 3, 6, 17}) {
+            AAX_CString text;
+            ASSERT_STREQ(text.AppendFixed(value, precision).CStr(), streamFixed(value, precision).c_str())
+                << value << " at " << precision;
+        }
 }
 
 // A stream would take any precision, and crash building a huge one on the stack; the string stops at 100
