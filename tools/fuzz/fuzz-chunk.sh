@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the settings chunk reader with libFuzzer (clang from Debian) for a fixed time:
+# Fuzzes the settings chunk reader and its write-back with libFuzzer (clang from Debian) for a fixed time:
 #   tools/fuzz/fuzz-chunk.sh [seconds=60] [extra libFuzzer flags...]
 # Builds into build-fuzz/ with AddressSanitizer and UBSan; starts from the seeds in tools/fuzz/corpus/chunk
 # and keeps what it finds in build-fuzz/chunk-corpus. A crash leaves its input in build-fuzz/ and fails the
