@@ -16,9 +16,8 @@ struct Knobs {
 
 struct PedalProbe {
     HolderRig rig;
-    double rate;
 
-    PedalProbe(double hostRate, unsigned int quality, Knobs knobs) : rate(hostRate)
+    PedalProbe(double hostRate, unsigned int quality, Knobs knobs)
     {
         rig.transaction([&] {
             rig.set(rig.m->sampleRateVar, hostRate);
