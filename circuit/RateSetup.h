@@ -32,6 +32,12 @@ inline RateSetup rateSetupFor(double sampleRate, unsigned int quality)
     const unsigned int base = b % 44100u == 0 ? 44100u : 48000u;
     unsigned int ratio = b / base;
     ratio = ratio < 2u ? 2u : (ratio > 8u ? 8u : ratio);
+    // The models' matrices and record are built for base × ratio: run them at that rate wherever a factor
+    // of 1, 2 or 4 reaches it, or the pedal's tone would move with the host rate.
+    const double modelRate = double(base) * ratio;
+    for (unsigned int c = 0; c <= 2u; ++c)
+        if (sampleRate * double(1u << c) == modelRate)
+            return RateSetup{double(base), ratio, c};
     return RateSetup{double(base), ratio, code};
 }
 

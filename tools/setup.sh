@@ -13,7 +13,7 @@ packages=(
   libcurl4-gnutls-dev
   xvfb xauth x11-utils imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev valgrind
-  binutils python3
+  binutils python3 ngspice
 )
 
 missing=()

@@ -100,14 +100,16 @@ TEST(ModelHolder, HostRateTable)
 {
     struct Row { double rate; unsigned int quality; unsigned int code; double base; unsigned int ratio; const char* record; };
     const Row rows[] = {
-        {22050, 0, 1, 44100, 2, "44100x2"}, {22050, 1, 2, 44100, 2, "44100x2"},
+        {22050, 0, 2, 44100, 2, "44100x2"}, {22050, 1, 2, 44100, 2, "44100x2"},
         {32000, 0, 1, 48000, 2, "48000x2"}, {32000, 1, 2, 48000, 2, "48000x2"},
         {44100, 0, 1, 44100, 2, "44100x2"}, {44100, 1, 2, 44100, 4, "44100x4"},
         {48000, 0, 1, 48000, 2, "48000x2"}, {48000, 1, 2, 48000, 4, "48000x4"},
         {88200, 0, 0, 44100, 2, "44100x2"}, {88200, 1, 2, 44100, 8, "44100x8"},
         {96000, 0, 0, 48000, 2, "48000x2"}, {96000, 1, 2, 48000, 8, "48000x8"},
-        {176400, 0, 0, 44100, 4, "44100x4"}, {176400, 1, 2, 44100, 8, "44100x8"},
-        {192000, 0, 0, 48000, 4, "48000x4"}, {192000, 1, 2, 48000, 8, "48000x8"},
+        {176400, 0, 0, 44100, 4, "44100x4"}, {176400, 1, 1, 44100, 8, "44100x8"},
+        {192000, 0, 0, 48000, 4, "48000x4"}, {192000, 1, 1, 48000, 8, "48000x8"},
+        {352800, 0, 0, 44100, 8, "44100x8"}, {352800, 1, 0, 44100, 8, "44100x8"},
+        {384000, 0, 0, 48000, 8, "48000x8"}, {384000, 1, 0, 48000, 8, "48000x8"},
     };
     HolderRig rig;
     rig.setRouting(2, 2);
@@ -136,6 +138,12 @@ TEST(ModelHolder, RateRuleForHostRatesAConversionCannotHold)
     EXPECT_EQ(rateSetupFor(1e300, 0), RateSetup(44100.0, 2u, 0u));
     EXPECT_EQ(rateSetupFor(std::numeric_limits<double>::infinity(), 0), RateSetup(44100.0, 2u, 0u));
     EXPECT_EQ(rateSetupFor(132300.0, 0), RateSetup(44100.0, 3u, 0u));
+    // No factor of 1, 2 or 4 reaches the model rate: the plain rule's factor stays.
+    EXPECT_EQ(rateSetupFor(11025.0, 0), RateSetup(48000.0, 2u, 1u));
+    EXPECT_EQ(rateSetupFor(32000.0, 1), RateSetup(48000.0, 2u, 2u));
+    EXPECT_EQ(rateSetupFor(44101.0, 1), RateSetup(48000.0, 3u, 2u));
+    EXPECT_EQ(rateSetupFor(44100.5, 0), RateSetup(44100.0, 2u, 1u));
+    EXPECT_EQ(rateSetupFor(768000.0, 1), RateSetup(48000.0, 8u, 2u));
     EXPECT_STREQ(recordNameFor(RateSetup(48000.0, 2u, 1u)).text, "qs_b0_dat_48000x2");
 }
 

@@ -75,7 +75,10 @@ void BM_ProcessStereo(benchmark::State& state)
 }
 BENCHMARK(BM_ProcessStereo)
     ->ArgNames({"rate", "quality"})
+    ->Args({22050, 0})->Args({22050, 1})
     ->Args({44100, 0})->Args({44100, 1})->Args({48000, 0})->Args({48000, 1})->Args({96000, 0})->Args({96000, 1})
+    ->Args({176400, 0})->Args({176400, 1})->Args({192000, 0})->Args({192000, 1})
+    ->Args({352800, 0})->Args({352800, 1})->Args({384000, 0})->Args({384000, 1})
     ->Unit(benchmark::kMicrosecond);
 
 // A decaying tail: one loud stretch, then silence for ever; states fall towards the subnormal range.
