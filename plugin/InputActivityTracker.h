@@ -8,11 +8,13 @@
 namespace bh {
 
 struct InputActivityTracker {
+    using Update = void (*)(InputActivityTracker&, juce::AudioBuffer<float>&);
+
     float mean = 0.0f;
     float meanSquare = 0.0f;
     float coefficient = 1.13372e-4f;
     float variance = 0.0f;
-    void (*update)(InputActivityTracker&, juce::AudioBuffer<float>&) = &updateNone;
+    Update update = &updateNone;
     // Channel 1's smoothed mean and mean square, tracked apart in stereo.
     float rightMean = 0.0f;
     float rightMeanSquare = 0.0f;

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -168,6 +172,59 @@ TEST(Processor, OverlappingSwitchChangesResumeOnlyWhenTheLastEnds)
     EXPECT_TRUE(nestedDone);
     EXPECT_TRUE(suspendedAfterNested);
     EXPECT_FALSE(f.p.isSuspended());
+}
+
+TEST(Processor, ChangeMadeWhileASwitchChangeIsUnderWayIsNotOverwritten)
+{
+    // A switch change to stereo is held between working out its routing and pushing it while another
+    // thread makes a second change; the second must be what is in force afterwards.
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> second;
+        unsigned chans, outs;
+        bool stomp;
+        bh::InputActivityTracker::Update update;
+    };
+    const Case cases[] = {
+        {"foot switch off", [](Fixture& f) { f.set("stomp1_on", 0.0f); }, 0, 0, false,
+         &bh::InputActivityTracker::updateNone},
+        {"preparation for a mono bus",
+         [](Fixture& f) {
+             f.p.setPlayConfigDetails(1, 1, 44100.0, 512);
+             f.p.prepareToPlay(44100.0, 512);
+         },
+         1, 1, true, &bh::InputActivityTracker::updateMono},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.p.prepareToPlay(44100.0, 512);
+        std::thread other;
+        std::mutex m;
+        std::condition_variable cv;
+        bool otherDone = false;
+        f.p.onSwitchRoutingDerived = [&] {
+            if (other.joinable())
+                return;
+            other = std::thread([&] {
+                c.second(f);
+                const std::lock_guard<std::mutex> lock(m);
+                otherDone = true;
+                cv.notify_all();
+            });
+            // The other thread may not be able to finish before this change is done; it is given the
+            // chance to.
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait_for(lock, std::chrono::milliseconds(300), [&] { return otherDone; });
+        };
+        f.set("stereo_proc", 1.0f);
+        other.join();
+        const auto& h = f.p.holder();
+        EXPECT_EQ(h.channelCountVar.Value(), c.chans) << c.what;
+        EXPECT_EQ(h.outputCountVar.Value(), c.outs) << c.what;
+        EXPECT_EQ(h.stompOnVar.Value(), c.stomp) << c.what;
+        EXPECT_EQ(f.p.tracker().update, c.update) << c.what;
+        EXPECT_FALSE(f.p.isSuspended()) << c.what;
+    }
 }
 
 TEST(Processor, FootSwitchOffSendsNoRoutingAndStopsTheTracker)
