@@ -107,8 +107,8 @@ private:
     int channelsWritten = 0;
     // Set when playback stops; the next preparation then starts the model and the gate from rest.
     bool restPending = false;
-    // Overlapping switch changes (several threads) resume processing only when the last one ends; guarded
-    // by the callback lock.
+    // A switch change made from inside another (a listener of the first) resumes processing only when the
+    // outermost ends; guarded by the callback lock.
     int suspensions = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Processor)

@@ -509,4 +509,20 @@ TEST(Processor, AudioPathNeitherAllocatesNorLocks)
     EXPECT_EQ(scope.locks(), 0u);
 }
 
+TEST(Processor, BlocksTheGateSkipsNeitherAllocateNorLock)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    auto buffer = sine(2, 512, 1e-8f);
+    bh::test::AllocationScope scope;
+    for (int block = 0; block < 50; ++block) {
+        buffer.getWritePointer(0)[block] = 1e-8f;
+        f.p.processBlock(buffer, midi);
+    }
+    EXPECT_EQ(scope.allocations(), 0u);
+    EXPECT_EQ(scope.locks(), 0u);
+    EXPECT_LE(f.p.tracker().variance, 1e-13f) << "the blocks were skipped";
+}
+
 } // namespace
