@@ -79,13 +79,8 @@ RateSetup ModelHolderSignals::rateSetupFunction(double sampleRate, unsigned int 
 
 unsigned int ModelHolderSignals::processingModeFunction(unsigned int chans, unsigned int outs, const RateSetup& setup)
 {
-    holder.applyPendingChanges();
     const unsigned int mode = processingModeFor(chans, outs);
-    resetProcessingState();
-    holder.channel0.inputStage().resetToOperatingPoint();
-    holder.channel1.inputStage().resetToOperatingPoint();
-    holder.channel0.clippingStage().resetState();
-    holder.channel1.clippingStage().resetState();
+    restartFromRest();
     holder.selectProcessRoutine(mode, rateCodeOf(setup));
     return mode;
 }
@@ -120,6 +115,16 @@ void ModelHolderSignals::resetProcessingState()
     holder.channel0.clearFilters();
     holder.channel1.clearFilters();
     holder.inputRamp.restartFromZero();
+}
+
+void ModelHolderSignals::restartFromRest()
+{
+    holder.applyPendingChanges();
+    resetProcessingState();
+    holder.channel0.inputStage().resetToOperatingPoint();
+    holder.channel1.inputStage().resetToOperatingPoint();
+    holder.channel0.clippingStage().resetState();
+    holder.channel1.clippingStage().resetState();
 }
 
 void ModelHolderSignals::setModelRate(double modelRate, double baseRate)

@@ -39,6 +39,8 @@ public:
     void outputLevelObserver(double level);
 
     void resetProcessingState();
+    // Clears the models' history as a change of rate or routing does, keeping the configuration.
+    void restartFromRest();
     void setModelRate(double modelRate, double baseRate);
 
     Holder holder;

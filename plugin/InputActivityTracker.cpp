@@ -7,22 +7,19 @@ namespace bh {
 
 namespace {
 
-// Runs the smoothed mean and mean square over n samples of input(i); the variance only matters at the end.
-template <class Input>
-void track(InputActivityTracker& t, int n, Input input)
+// One channel's smoothed mean and mean square over its n samples x, taken with their sign; returns the
+// variance they leave.
+float track(float a, float& mean, float& meanSquare, const float* x, int n)
 {
-    if (n <= 0)
-        return;
-    const float a = t.coefficient;
-    float mean = t.mean, meanSquare = t.meanSquare;
+    float m = mean, ms = meanSquare;
     for (int i = 0; i < n; ++i) {
-        const float x = input(i);
-        mean = a * x + (1.0f - a) * mean;
-        meanSquare = a * (x * x) + (1.0f - a) * meanSquare;
+        const float v = InputActivityTracker::tracked(x[i]);
+        m = a * v + (1.0f - a) * m;
+        ms = (v * v) * a + (1.0f - a) * ms;
     }
-    t.mean = mean;
-    t.meanSquare = meanSquare;
-    t.variance = meanSquare - mean * mean;
+    mean = m;
+    meanSquare = ms;
+    return ms - m * m;
 }
 
 } // namespace
@@ -46,17 +43,27 @@ int InputActivityTracker::channelsRead() const
     return update == &updateMono ? 1 : 0;
 }
 
+void InputActivityTracker::clearStatistics()
+{
+    mean = meanSquare = variance = rightMean = rightMeanSquare = 0.0f;
+}
+
 void InputActivityTracker::updateMono(InputActivityTracker& t, juce::AudioBuffer<float>& buffer)
 {
-    const float* x = buffer.getWritePointer(0);
-    track(t, buffer.getNumSamples(), [x](int i) { return x[i]; });
+    const int n = buffer.getNumSamples();
+    if (n <= 0)
+        return;
+    t.variance = track(t.coefficient, t.mean, t.meanSquare, buffer.getWritePointer(0), n);
 }
 
 void InputActivityTracker::updateStereo(InputActivityTracker& t, juce::AudioBuffer<float>& buffer)
 {
-    const float* left = buffer.getWritePointer(0);
-    const float* right = buffer.getWritePointer(1);
-    track(t, buffer.getNumSamples(), [left, right](int i) { return std::abs(left[i]) + std::abs(right[i]); });
+    const int n = buffer.getNumSamples();
+    if (n <= 0)
+        return;
+    const float left = track(t.coefficient, t.mean, t.meanSquare, buffer.getWritePointer(0), n);
+    const float right = track(t.coefficient, t.rightMean, t.rightMeanSquare, buffer.getWritePointer(1), n);
+    t.variance = std::max(left, right);
 }
 
 float InputActivityTracker::coefficientFor(double sampleRate)

@@ -3,26 +3,42 @@
 // whether the block is worth running through the circuit model.
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
+
 namespace bh {
 
 struct InputActivityTracker {
+    using Update = void (*)(InputActivityTracker&, juce::AudioBuffer<float>&);
+
     float mean = 0.0f;
     float meanSquare = 0.0f;
     float coefficient = 1.13372e-4f;
     float variance = 0.0f;
-    void (*update)(InputActivityTracker&, juce::AudioBuffer<float>&) = &updateNone;
+    Update update = &updateNone;
+    // Channel 1's smoothed mean and mean square, tracked apart in stereo.
+    float rightMean = 0.0f;
+    float rightMeanSquare = 0.0f;
 
     // Chooses the update for a routing of chans processed channels and outs output channels.
     void selectMode(int chans, int outs);
     // Channels of the buffer the current update reads.
     int channelsRead() const;
+    // Back to silence: what a fresh instance starts from.
+    void clearStatistics();
 
+    // The variance of the signed samples of channel 0.
     static void updateMono(InputActivityTracker& tracker, juce::AudioBuffer<float>& buffer);
+    // The larger of channel 0's and channel 1's variances: zero only while both are constant.
     static void updateStereo(InputActivityTracker& tracker, juce::AudioBuffer<float>& buffer);
     static void updateNone(InputActivityTracker&, juce::AudioBuffer<float>&) {}
 
     // The smoothing coefficient for a sample rate: a one-pole low-pass with a time constant of 0.2 s.
     static float coefficientFor(double sampleRate);
+
+    // A sample as the statistic takes it: a non-finite one counts as silence and a huge one is held at a
+    // bound whose square stays finite, so no single sample can leave the statistic NaN or infinite.
+    static float tracked(float x) { return std::isfinite(x) ? juce::jlimit(-sampleBound, sampleBound, x) : 0.0f; }
+    static constexpr float sampleBound = 1.0e6f;
 };
 
 } // namespace bh

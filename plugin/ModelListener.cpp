@@ -9,9 +9,21 @@
 namespace bh {
 
 namespace {
-// A knob position as the graph takes it: truncated toward zero; a value that is not a number (a host may
-// send one) counts as 0 instead of being undefined in the conversion.
-unsigned int knob(float v) { return std::isfinite(v) && v > 0.0f ? static_cast<unsigned int>(v) : 0u; }
+// A knob position as the graph takes it: truncated toward zero, never below 0.
+unsigned int knob(float v) { return v > 0.0f ? static_cast<unsigned int>(v) : 0u; }
+
+// A value that is not a finite number (a host may send one) is not passed on: it would poison a gain
+// ramp for ever, and its conversion to a knob position is undefined. The input keeps its last value.
+template <typename Handle, typename Convert>
+bool submitFinite(const Handle& input, float v, Convert convert)
+{
+    if (!std::isfinite(v))
+        return false;
+    graph::submit(input, convert(v));
+    return true;
+}
+
+double level(float v) { return static_cast<double>(v); }
 } // namespace
 
 Processor::ModelListener::ModelListener(Processor& o, int t) : owner(o), target(t) {}
@@ -19,50 +31,41 @@ Processor::ModelListener::ModelListener(Processor& o, int t) : owner(o), target(
 void Processor::ModelListener::parameterChanged(const juce::String&, float v)
 {
     auto& h = owner.modelHolder;
+    bool submitted = false;
     switch (target) {
     case 0: owner.switchChanged(); return;
-    case 1:
-        // A level that is not a number would poison the gain ramp for ever: it is not passed on.
-        if (!std::isfinite(v))
-            return;
-        graph::submit(h.inputLevelEvents, static_cast<double>(v));
-        break;
-    case 2:
-        if (!std::isfinite(v))
-            return;
-        graph::submit(h.outputLevelEvents, static_cast<double>(v));
-        break;
-    case 4: graph::submit(h.driveVar, knob(v)); break;
-    case 5: graph::submit(h.toneVar, knob(v)); break;
-    case 6: graph::submit(h.levelVar, knob(v)); break;
+    case 1: submitted = submitFinite(h.inputLevelEvents, v, level); break;
+    case 2: submitted = submitFinite(h.outputLevelEvents, v, level); break;
+    case 4: submitted = submitFinite(h.driveVar, v, knob); break;
+    case 5: submitted = submitFinite(h.toneVar, v, knob); break;
+    case 6: submitted = submitFinite(h.levelVar, v, knob); break;
     default: return;
     }
-    owner.turnDone(Turn::input);
+    if (submitted)
+        owner.turnDone(Turn::input);
 }
 
 void Processor::switchChanged()
 {
-    // The routing is derived under the callback lock too, so a preparation on another thread cannot
-    // change the channel totals halfway through.
-    ChannelRouting routing;
-    {
-        const juce::ScopedLock audioLock(getCallbackLock());
-        routing = deriveRouting();
-        if (suspensions++ == 0)
-            suspendProcessing(true);
-        applyRouting(routing);
-    }
-    // Processing resumes only when the last of several overlapping switch changes is done, and also when
-    // the transaction throws.
+    // Worked out and pushed under one hold of the callback lock: a preparation, a program change or
+    // another switch change in between would otherwise be overwritten by this older routing.
+    const juce::ScopedLock audioLock(getCallbackLock());
+    const ChannelRouting routing = deriveRouting();
+    if (suspensions++ == 0)
+        suspendProcessing(true);
+    // Processing resumes only when the last of several nested switch changes is done, and also when the
+    // transaction throws.
     struct Resume {
         Processor& p;
         ~Resume()
         {
-            const juce::ScopedLock audioLock(p.getCallbackLock());
             if (--p.suspensions == 0)
                 p.suspendProcessing(false);
         }
     } resume{*this};
+    applyRouting(routing);
+    if (onSwitchRoutingDerived)
+        onSwitchRoutingDerived();
     pushSwitchSettings(routing);
 }
 
@@ -76,17 +79,15 @@ void Processor::pushAllParameters(ChannelRouting r)
 {
     auto& h = modelHolder;
     graph::transaction([&] {
-        if (std::isfinite(value(Index::inLevel)))
-            graph::submit(h.inputLevelEvents, static_cast<double>(value(Index::inLevel)));
-        if (std::isfinite(value(Index::outLevel)))
-            graph::submit(h.outputLevelEvents, static_cast<double>(value(Index::outLevel)));
+        submitFinite(h.inputLevelEvents, value(Index::inLevel), level);
+        submitFinite(h.outputLevelEvents, value(Index::outLevel), level);
         graph::submit(h.channelCountVar, static_cast<unsigned int>(r.chans));
         graph::submit(h.outputCountVar, static_cast<unsigned int>(r.outs));
-        graph::submit(h.oversamplingVar, knob(value(Index::quality)));
+        submitFinite(h.oversamplingVar, value(Index::quality), knob);
         graph::submit(h.stompOnVar, value(Index::stomp) == 1.0f);
-        graph::submit(h.driveVar, knob(value(Index::drive)));
-        graph::submit(h.toneVar, knob(value(Index::tone)));
-        graph::submit(h.levelVar, knob(value(Index::level)));
+        submitFinite(h.driveVar, value(Index::drive), knob);
+        submitFinite(h.toneVar, value(Index::tone), knob);
+        submitFinite(h.levelVar, value(Index::level), knob);
     });
     turnDone(Turn::allParameters);
 }
@@ -100,7 +101,7 @@ void Processor::pushPlaybackSettings(bool rederived, ChannelRouting r, double sa
             graph::submit(h.outputCountVar, static_cast<unsigned int>(r.outs));
         }
         graph::submit(h.sampleRateVar, sampleRate);
-        graph::submit(h.oversamplingVar, knob(value(Index::quality)));
+        submitFinite(h.oversamplingVar, value(Index::quality), knob);
     });
     turnDone(Turn::playbackSettings);
 }
@@ -112,7 +113,7 @@ void Processor::pushSwitchSettings(ChannelRouting r)
         graph::submit(h.stompOnVar, value(Index::stomp) == 1.0f);
         graph::submit(h.channelCountVar, static_cast<unsigned int>(r.chans));
         graph::submit(h.outputCountVar, static_cast<unsigned int>(r.outs));
-        graph::submit(h.oversamplingVar, knob(value(Index::quality)));
+        submitFinite(h.oversamplingVar, value(Index::quality), knob);
     });
     turnDone(Turn::switchSettings);
 }

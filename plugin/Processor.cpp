@@ -77,7 +77,8 @@ ChannelRouting Processor::deriveRouting() const
 void Processor::applyRouting(ChannelRouting routing)
 {
     activityTracker.selectMode(routing.chans, routing.outs);
-    channelsNeeded = std::max(activityTracker.channelsRead(), modelChannels(routing));
+    channelsWritten = modelChannels(routing);
+    channelsNeeded = std::max(activityTracker.channelsRead(), channelsWritten);
 }
 
 void Processor::prepareToPlay(double sampleRate, int)
@@ -85,6 +86,14 @@ void Processor::prepareToPlay(double sampleRate, int)
     // Keeps the audio thread out while the graph rebuilds what a block reads: the framework's lock first,
     // the graph's lock (inside the transactions) second.
     const juce::ScopedLock audioLock(getCallbackLock());
+
+    if (restPending) {
+        // A resume plays nothing of what came before the stop, and the same input then gives the same
+        // output as in a fresh instance.
+        restPending = false;
+        modelHolder.restartFromRest();
+        activityTracker.clearStatistics();
+    }
 
     const int ins = getTotalNumInputChannels();
     const int outs = getTotalNumOutputChannels();
@@ -106,7 +115,11 @@ void Processor::prepareToPlay(double sampleRate, int)
     pushPlaybackSettings(rederived, routing, sampleRate);
 }
 
-void Processor::releaseResources() {}
+void Processor::releaseResources()
+{
+    const juce::ScopedLock audioLock(getCallbackLock());
+    restPending = true;
+}
 
 bool Processor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {
@@ -123,8 +136,13 @@ void Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     if (buffer.getNumChannels() < channelsNeeded)
         return;
     activityTracker.update(activityTracker, buffer);
-    if (!(1e-13f >= activityTracker.variance))
+    if (!(1e-13f >= activityTracker.variance)) {
         modelHolder.process(buffer);
+        return;
+    }
+    // A skipped block leaves as the model would leave near-silence, never as a raw copy of the input.
+    for (int ch = 0; ch < channelsWritten; ++ch)
+        buffer.clear(ch, 0, buffer.getNumSamples());
 }
 
 void Processor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

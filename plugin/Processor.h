@@ -59,6 +59,8 @@ public:
     // The graph turns this processor runs, in order, for tests.
     enum class Turn { allParameters, playbackSettings, switchSettings, input };
     std::function<void(Turn)> onTurn;
+    // Runs inside a switch change between working out the routing and pushing it, for tests.
+    std::function<void()> onSwitchRoutingDerived;
 
     ModelHolderSignals& holder() { return modelHolder; }
     const InputActivityTracker& tracker() const { return activityTracker; }
@@ -101,8 +103,12 @@ private:
     // Channels a block must carry for the current routing and tracker; changed only with the audio
     // thread kept out (callback lock or suspension).
     int channelsNeeded = 0;
-    // Overlapping switch changes (several threads) resume processing only when the last one ends; guarded
-    // by the callback lock.
+    // Channels the block routine writes for the current routing: a block the gate skips clears them.
+    int channelsWritten = 0;
+    // Set when playback stops; the next preparation then starts the model and the gate from rest.
+    bool restPending = false;
+    // A switch change made from inside another (a listener of the first) resumes processing only when the
+    // outermost ends; guarded by the callback lock.
     int suspensions = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Processor)

@@ -1,10 +1,15 @@
 #include "plugin/Processor.h"
 
+#include "ProcessorFixture.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -13,41 +18,9 @@ namespace {
 
 using Turn = bh::Processor::Turn;
 
-// A processor laid out for ins and outs, its graph turns recorded in order.
-struct Fixture {
-    explicit Fixture(int ins = 2, int outs = 2)
-    {
-        p.setPlayConfigDetails(ins, outs, 44100.0, 512);
-        p.onTurn = [this](Turn t) { turns.push_back(t); };
-    }
-    void set(const char* id, float plain)
-    {
-        auto* param = p.parameters.getParameter(id);
-        param->setValueNotifyingHost(param->convertTo0to1(plain));
-    }
-    bh::Processor p;
-    std::vector<Turn> turns;
-};
-
-juce::AudioBuffer<float> sine(int channels, int frames, float amplitude, int offset = 0)
-{
-    juce::AudioBuffer<float> b(channels, frames);
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < frames; ++i)
-            b.setSample(ch, i, amplitude * std::sin(0.05f * float(i + offset) + float(ch)));
-    return b;
-}
-
-bool same(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample(ch, i) != b.getSample(ch, i))
-                return false;
-    return true;
-}
+using Fixture = bh::test::ProcessorFixture;
+using bh::test::same;
+using bh::test::sine;
 
 TEST(Processor, IdentityAndPrograms)
 {
@@ -82,10 +55,23 @@ TEST(Processor, AcceptsMonoMonoToStereoAndStereoOnly)
 
 TEST(Processor, ConstructionSetsNoGraphInput)
 {
-    Fixture f;
-    EXPECT_TRUE(f.turns.empty());
-    EXPECT_EQ(f.p.holder().channelCountVar.Value(), 1u); // the graph's own initial routing
-    EXPECT_EQ(f.p.holder().outputCountVar.Value(), 2u);
+    auto& inputs = react::InputManager<react::D>::Instance();
+    const auto turnsBefore = inputs.TurnCounterForTesting();
+    bh::Processor p;
+    EXPECT_EQ(inputs.TurnCounterForTesting(), turnsBefore);
+    // Every input keeps the graph's own initial value, where the parameter defaults differ.
+    auto& h = p.holder();
+    EXPECT_EQ(h.channelCountVar.Value(), 1u);
+    EXPECT_EQ(h.outputCountVar.Value(), 2u);
+    EXPECT_EQ(h.oversamplingVar.Value(), 1u);
+    EXPECT_EQ(h.sampleRateVar.Value(), 44100.0);
+    EXPECT_FALSE(h.stompOnVar.Value());
+    EXPECT_EQ(h.driveVar.Value(), 0u);
+    EXPECT_EQ(h.toneVar.Value(), 16u);
+    EXPECT_EQ(h.levelVar.Value(), 32u);
+    h.holder.applyPendingChanges(); // no level event either: both ramps still aim at 1
+    EXPECT_EQ(h.holder.inputRamp.targetGain(), 1.0f);
+    EXPECT_EQ(h.holder.outputRamp.targetGain(), 1.0f);
 }
 
 TEST(Processor, FirstPreparationRunsAllParametersThenPlaybackSettings)
@@ -188,6 +174,59 @@ TEST(Processor, OverlappingSwitchChangesResumeOnlyWhenTheLastEnds)
     EXPECT_FALSE(f.p.isSuspended());
 }
 
+TEST(Processor, ChangeMadeWhileASwitchChangeIsUnderWayIsNotOverwritten)
+{
+    // A switch change to stereo is held between working out its routing and pushing it while another
+    // thread makes a second change; the second must be what is in force afterwards.
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> second;
+        unsigned chans, outs;
+        bool stomp;
+        bh::InputActivityTracker::Update update;
+    };
+    const Case cases[] = {
+        {"foot switch off", [](Fixture& f) { f.set("stomp1_on", 0.0f); }, 0, 0, false,
+         &bh::InputActivityTracker::updateNone},
+        {"preparation for a mono bus",
+         [](Fixture& f) {
+             f.p.setPlayConfigDetails(1, 1, 44100.0, 512);
+             f.p.prepareToPlay(44100.0, 512);
+         },
+         1, 1, true, &bh::InputActivityTracker::updateMono},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.p.prepareToPlay(44100.0, 512);
+        std::thread other;
+        std::mutex m;
+        std::condition_variable cv;
+        bool otherDone = false;
+        f.p.onSwitchRoutingDerived = [&] {
+            if (other.joinable())
+                return;
+            other = std::thread([&] {
+                c.second(f);
+                const std::lock_guard<std::mutex> lock(m);
+                otherDone = true;
+                cv.notify_all();
+            });
+            // The other thread may not be able to finish before this change is done; it is given the
+            // chance to.
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait_for(lock, std::chrono::milliseconds(300), [&] { return otherDone; });
+        };
+        f.set("stereo_proc", 1.0f);
+        other.join();
+        const auto& h = f.p.holder();
+        EXPECT_EQ(h.channelCountVar.Value(), c.chans) << c.what;
+        EXPECT_EQ(h.outputCountVar.Value(), c.outs) << c.what;
+        EXPECT_EQ(h.stompOnVar.Value(), c.stomp) << c.what;
+        EXPECT_EQ(f.p.tracker().update, c.update) << c.what;
+        EXPECT_FALSE(f.p.isSuspended()) << c.what;
+    }
+}
+
 TEST(Processor, FootSwitchOffSendsNoRoutingAndStopsTheTracker)
 {
     Fixture f;
@@ -240,6 +279,10 @@ TEST(Processor, EveryListenerFeedsItsGraphInput)
     EXPECT_EQ(f.p.holder().toneVar.Value(), 13u);
     EXPECT_EQ(f.p.holder().levelVar.Value(), 14u);
     EXPECT_EQ(f.turns.size(), 5u);
+    auto& model = f.p.holder().holder;
+    model.applyPendingChanges();
+    EXPECT_EQ(model.inputRamp.targetGain(), 5.0f);
+    EXPECT_EQ(model.outputRamp.targetGain(), float(0.5 * 0.35));
 }
 
 TEST(Processor, SettingTheSameValueAgainRunsNoListenerAfterTheFirstSet)
@@ -253,13 +296,35 @@ TEST(Processor, SettingTheSameValueAgainRunsNoListenerAfterTheFirstSet)
 
 TEST(Processor, ValuesThatAreNotNumbersNeverReachTheGraph)
 {
+    // Each input keeps the last finite value it had, both from the listener and from a push of every
+    // parameter; a default or a converted NaN would show as something else.
     Fixture f;
     f.p.prepareToPlay(44100.0, 512);
+    f.set("stomp1_drive", 12.0f);
+    f.set("stomp1_tone", 13.0f);
+    f.set("stomp1_level", 14.0f);
+    f.set("global_in_level", 5.0f);
+    f.set("global_out_level", 0.5f);
+    f.set("ovrsampling_type", 1.0f);
+    auto expectKept = [&](const char* when) {
+        auto& h = f.p.holder();
+        EXPECT_EQ(h.driveVar.Value(), 12u) << when;
+        EXPECT_EQ(h.toneVar.Value(), 13u) << when;
+        EXPECT_EQ(h.levelVar.Value(), 14u) << when;
+        EXPECT_EQ(h.oversamplingVar.Value(), 1u) << when;
+        h.holder.applyPendingChanges();
+        EXPECT_EQ(h.holder.inputRamp.targetGain(), 5.0f) << when;
+        EXPECT_EQ(h.holder.outputRamp.targetGain(), float(0.5 * 0.35)) << when;
+    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const char* id : {"global_in_level", "global_out_level", "stomp1_drive"})
+    for (const char* id : {"global_in_level", "global_out_level", "stomp1_drive", "stomp1_tone", "stomp1_level",
+                           "ovrsampling_type"})
         f.p.parameters.getParameter(id)->setValueNotifyingHost(nan);
-    EXPECT_EQ(f.p.holder().driveVar.Value(), 0u);
-    f.p.setCurrentProgram(0); // and a push of every parameter does not crash or convert a NaN
+    expectKept("after the listeners");
+    f.p.setCurrentProgram(0);
+    expectKept("after a push of every parameter");
+    f.p.prepareToPlay(48000.0, 512);
+    expectKept("after a preparation");
 }
 
 TEST(Processor, BlocksPassUnchangedBeforeTheFirstPreparation)
@@ -291,25 +356,37 @@ TEST(Processor, TrackerFollowsItsSmoothingFormulas)
     bh::InputActivityTracker t;
     t.coefficient = bh::InputActivityTracker::coefficientFor(48000.0);
     EXPECT_FLOAT_EQ(t.coefficient, float(1.0 - std::exp(-5.0 / 48000.0)));
+    // Channel 1 louder than channel 0: the stereo statistic is the larger of the two variances.
     auto buffer = sine(2, 64, 0.3f);
-    float mean = 0, meanSquare = 0, variance = 0;
+    buffer.applyGain(1, 0, 64, 2.0f);
     const float a = t.coefficient;
-    for (int i = 0; i < 64; ++i) {
-        const float x = std::abs(buffer.getSample(0, i)) + std::abs(buffer.getSample(1, i));
-        mean = (1.0f - a) * mean + a * x;
-        meanSquare = (x * x) * a + (1.0f - a) * meanSquare;
-        variance = meanSquare - mean * mean;
-    }
+    float mean[2] = {}, meanSquare[2] = {}, variance[2] = {};
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 64; ++i) {
+            const float x = buffer.getSample(ch, i);
+            mean[ch] = a * x + (1.0f - a) * mean[ch];
+            meanSquare[ch] = (x * x) * a + (1.0f - a) * meanSquare[ch];
+            variance[ch] = meanSquare[ch] - mean[ch] * mean[ch];
+        }
+    ASSERT_GT(variance[1], variance[0]);
     t.selectMode(2, 2);
     t.update(t, buffer);
-    EXPECT_EQ(t.mean, mean);
-    EXPECT_EQ(t.meanSquare, meanSquare);
-    EXPECT_EQ(t.variance, variance);
+    EXPECT_EQ(t.mean, mean[0]);
+    EXPECT_EQ(t.meanSquare, meanSquare[0]);
+    EXPECT_EQ(t.rightMean, mean[1]);
+    EXPECT_EQ(t.rightMeanSquare, meanSquare[1]);
+    EXPECT_EQ(t.variance, variance[1]);
 
     juce::AudioBuffer<float> empty(2, 0);
     const auto kept = t.variance;
     t.update(t, empty);
     EXPECT_EQ(t.variance, kept);
+
+    bh::InputActivityTracker mono;
+    mono.coefficient = t.coefficient;
+    mono.selectMode(1, 2);
+    mono.update(mono, buffer);
+    EXPECT_EQ(mono.variance, variance[0]) << "mono watches channel 0 alone";
 }
 
 TEST(Processor, TrackerModeFollowsTheRouting)
@@ -341,9 +418,10 @@ TEST(Processor, BypassCopiesTheInputToTheExtraOutput)
     stereo.p.processBlockBypassed(both, midi);
     EXPECT_TRUE(same(both, before));
 
-    juce::AudioBuffer<float> narrow(1, 128); // fewer channels than the layout: nothing past channel 0
-    narrow.clear();
+    auto narrow = sine(1, 128, 0.4f); // fewer channels than the layout: nothing past channel 0
+    const auto narrowBefore = narrow;
     monoToStereo.p.processBlockBypassed(narrow, midi);
+    EXPECT_TRUE(same(narrow, narrowBefore));
 }
 
 TEST(Processor, BlockWithFewerChannelsThanTheRoutingNeedsIsLeftAlone)
@@ -429,6 +507,22 @@ TEST(Processor, AudioPathNeitherAllocatesNorLocks)
     }
     EXPECT_EQ(scope.allocations(), 0u);
     EXPECT_EQ(scope.locks(), 0u);
+}
+
+TEST(Processor, BlocksTheGateSkipsNeitherAllocateNorLock)
+{
+    Fixture f;
+    f.p.prepareToPlay(44100.0, 512);
+    juce::MidiBuffer midi;
+    auto buffer = sine(2, 512, 1e-8f);
+    bh::test::AllocationScope scope;
+    for (int block = 0; block < 50; ++block) {
+        buffer.getWritePointer(0)[block] = 1e-8f;
+        f.p.processBlock(buffer, midi);
+    }
+    EXPECT_EQ(scope.allocations(), 0u);
+    EXPECT_EQ(scope.locks(), 0u);
+    EXPECT_LE(f.p.tracker().variance, 1e-13f) << "the blocks were skipped";
 }
 
 } // namespace
