@@ -115,6 +115,8 @@ intptr_t Vst2FrontDispatcher::dispatch(int opcode, int index, intptr_t value, vo
         std::lock_guard<std::mutex> lock(chunkLock);
         return forward(opcode, index, value, ptr, opt);
     }
+    case effString2Parameter:
+        return parameterFromText(index, value, ptr, opt);
     case effSetBlockSize:
         announcedBlockSize = value;
         break;
@@ -137,6 +139,18 @@ intptr_t Vst2FrontDispatcher::dispatch(int opcode, int index, intptr_t value, vo
 intptr_t Vst2FrontDispatcher::forward(int opcode, int index, intptr_t value, void* ptr, float opt)
 {
     return framework->dispatcher(framework, opcode, index, value, ptr, opt);
+}
+
+intptr_t Vst2FrontDispatcher::parameterFromText(int index, intptr_t value, void* ptr, float opt)
+{
+    // The framework reads a number from most parameters' texts, "nan" included; such a text is refused
+    // and the parameter keeps its value. (The graph ignores the passing value.)
+    const float before = framework->getParameter(framework, index);
+    const intptr_t taken = forward(effString2Parameter, index, value, ptr, opt);
+    if (std::isfinite(framework->getParameter(framework, index)))
+        return taken;
+    framework->setParameter(framework, index, before);
+    return 0;
 }
 
 intptr_t Vst2FrontDispatcher::getChunk(int index, void** data)

@@ -31,6 +31,7 @@ private:
 
     intptr_t dispatch(int opcode, int index, intptr_t value, void* ptr, float opt);
     intptr_t forward(int opcode, int index, intptr_t value, void* ptr, float opt);
+    intptr_t parameterFromText(int index, intptr_t value, void* ptr, float opt);
     intptr_t getChunk(int index, void** data);
     void allocateScratch();
     template <typename Sample>

@@ -105,6 +105,14 @@ TEST(Vst2Front, ValuesThatAreNotFiniteLeaveEveryParameterAsItWas)
             EXPECT_EQ(p.parameter(index), before) << index << " " << v;
             EXPECT_EQ(p.parameterDisplay(index), shown) << index << " " << v;
         }
+        // The framework reads "nan" from a text as it reads a number; for the two switches any text but
+        // "Off" or "Mono" means on, so they stay at 1.
+        const bool isSwitch = index == 2 || index == 7;
+        for (const char* text : {"nan", " -NaN", "+nAn(1)"}) {
+            EXPECT_EQ(p.setParameterText(index, text), isSwitch) << index << " " << text;
+            EXPECT_EQ(p.parameter(index), before) << index << " " << text;
+            EXPECT_EQ(p.parameterDisplay(index), shown) << index << " " << text;
+        }
         p.setParameter(index, 0.0f);
         EXPECT_EQ(p.parameter(index), 0.0f) << "finite values still arrive";
     }
