@@ -172,12 +172,13 @@ TEST(Vst2Front, FrameCountsOfZeroOrLessProcessNothing)
 {
     VstPlugin p(library());
     prepare(p, 64);
-    std::vector<float> l(64, 0.25f), r(64, 0.5f);
+    std::vector<float> l(64, 0.25f), r(64, 0.5f), outL(64, 7.0f), outR(64, 7.0f);
     float* in[] = {l.data(), r.data()};
+    float* out[] = {outL.data(), outR.data()};
     for (int frames : {0, -1, -4096}) {
-        p.process(in, in, frames);
-        EXPECT_EQ(l, std::vector<float>(64, 0.25f)) << frames;
-        EXPECT_EQ(r, std::vector<float>(64, 0.5f)) << frames;
+        p.process(in, out, frames);
+        EXPECT_EQ(outL, std::vector<float>(64, 7.0f)) << frames;
+        EXPECT_EQ(outR, std::vector<float>(64, 7.0f)) << frames;
     }
 }
 
