@@ -22,9 +22,10 @@ std::mutex& lifetimeLock()
     return lock;
 }
 
-// The host of the instance being created on this thread: the framework asks it for its version before
-// there is a front to find it through.
-thread_local audioMasterCallback creatingHost = nullptr;
+// The host of the instance being created (under the lifetime lock): the framework asks it for its version
+// before there is a front to find it through. Not thread_local: a dlclose'd library's thread storage
+// trips the leak checker.
+std::atomic<audioMasterCallback> creatingHost{nullptr};
 
 // The most channels a record may announce, and the largest piece handed to the wrapper whatever block
 // size a host announces.
@@ -83,8 +84,10 @@ intptr_t Vst2FrontDispatcher::hostCB(AEffect* frameworkEffect, int opcode, int i
                                      float opt)
 {
     auto* front = frameworkEffect != nullptr ? static_cast<Vst2FrontDispatcher*>(frameworkEffect->user) : nullptr;
-    if (front == nullptr)
-        return creatingHost != nullptr ? creatingHost(nullptr, opcode, index, value, ptr, opt) : 0;
+    if (front == nullptr) {
+        const audioMasterCallback creating = creatingHost.load();
+        return creating != nullptr ? creating(nullptr, opcode, index, value, ptr, opt) : 0;
+    }
     return front->host(&front->effect, opcode, index, value, ptr, opt);
 }
 
