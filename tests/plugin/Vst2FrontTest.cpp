@@ -4,6 +4,7 @@
 #include "Pluck.h"
 #include "Render.h"
 #include "VstPlugin.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,27 @@ TEST(Vst2Front, BlocksLargerThanAnnouncedWithSharedOrMissingOutputs)
         const int buffer = c.missing == 0 ? 1 : 0;
         EXPECT_EQ(out[buffer], expected[c.kept]);
     }
+}
+
+TEST(Vst2Front, SharedMissingOrCrossedBuffersAllocateNothingOnTheAudioThread)
+{
+    constexpr int announced = 128;
+    VstPlugin p(library());
+    prepare(p, announced);
+    auto x = stereoSignal(3 * announced);
+    std::vector<float> other(3 * announced);
+    float* in[] = {x[0].data(), x[1].data()};
+    float* distinct[] = {other.data(), x[1].data()};
+    p.process(in, distinct, announced); // the wrapper's first block sets itself up
+    float* shared[] = {other.data(), other.data()};
+    float* missing[] = {other.data(), nullptr};
+    float* crossed[] = {x[1].data(), x[0].data()};
+    bh::test::AllocationScope scope;
+    for (float** out : {shared, missing, crossed}) {
+        p.process(in, out, announced);
+        p.process(in, out, 3 * announced);
+    }
+    EXPECT_EQ(scope.allocations(), 0u);
 }
 
 TEST(Vst2Front, CrossedInPlaceBuffersKeepEachChannelsInput)
