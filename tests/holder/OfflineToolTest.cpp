@@ -80,6 +80,69 @@ TEST(OfflineTool, FootSwitchOffPassesTheFileUnchanged)
             ASSERT_EQ(x.getSample(c, i), y.getSample(c, i));
 }
 
+juce::AudioBuffer<float> readAll(const juce::File& file)
+{
+    auto reader = open(file);
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> x(int(reader->numChannels), int(reader->lengthInSamples));
+    reader->read(&x, 0, x.getNumSamples(), 0, true, true);
+    return x;
+}
+
+bool same(const juce::AudioBuffer<float>& a, int chA, const juce::AudioBuffer<float>& b, int chB)
+{
+    if (a.getNumSamples() != b.getNumSamples())
+        return false;
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        if (a.getSample(chA, i) != b.getSample(chB, i))
+            return false;
+    return true;
+}
+
+TEST(OfflineTool, ModesProcessTheChannelsTheInputHasAsThePlugInDoes)
+{
+    const juce::File mono = writeSine("one.wav", 1, 44100.0, 8820), stereo = writeSine("two.wav", 2, 44100.0, 8820);
+    auto render = [](const juce::File& in, const char* name, const std::string& options) {
+        const juce::File out = folder.getChildFile(name);
+        EXPECT_EQ(runTool(in.getFullPathName().toStdString() + " " + out.getFullPathName().toStdString() + options), 0)
+            << name;
+        return readAll(out);
+    };
+    const auto x = readAll(mono), y = readAll(stereo);
+    // A mono file in the stereo mode is processed in mono, never written back unchanged.
+    const auto monoStereoMode = render(mono, "one-stereo.wav", ""), monoMonoMode = render(mono, "one-mono.wav", " --mode mono");
+    ASSERT_EQ(monoStereoMode.getNumChannels(), 1);
+    EXPECT_FALSE(same(monoStereoMode, 0, x, 0));
+    EXPECT_TRUE(same(monoStereoMode, 0, monoMonoMode, 0));
+    // A stereo file in the mono mode: the left channel (the mono file's sine) processed onto both
+    // outputs, as the plug-in on a stereo bus does.
+    const auto stereoMonoMode = render(stereo, "two-mono.wav", " --mode mono");
+    const auto monoToStereo = render(mono, "one-mono-stereo.wav", " --mode mono-stereo");
+    ASSERT_EQ(stereoMonoMode.getNumChannels(), 2);
+    EXPECT_TRUE(same(stereoMonoMode, 0, monoToStereo, 0));
+    EXPECT_TRUE(same(stereoMonoMode, 1, monoToStereo, 1));
+    EXPECT_FALSE(same(stereoMonoMode, 1, y, 1));
+}
+
+TEST(OfflineTool, WritesTheFloatHeaderWithItsExtensionAndFactChunk)
+{
+    const juce::File in = writeSine("header-in.wav", 1, 44100.0, 1000);
+    const juce::File out = folder.getChildFile("header-out.wav");
+    ASSERT_EQ(runTool(in.getFullPathName().toStdString() + " " + out.getFullPathName().toStdString()), 0);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(out.loadFileAsData(bytes));
+    ASSERT_GT(bytes.getSize(), 58u);
+    const auto* b = static_cast<const unsigned char*>(bytes.getData());
+    auto u32 = [b](int at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | unsigned(b[at + 3]) << 24; };
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b) + 12, 4), "fmt ");
+    EXPECT_EQ(u32(16), 18u) << "format chunk with its extension size";
+    EXPECT_EQ(b[20] | b[21] << 8, 3) << "IEEE float";
+    EXPECT_EQ(b[36] | b[37] << 8, 0) << "extension size";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b) + 38, 4), "fact");
+    EXPECT_EQ(u32(46), 1000u) << "frames in the fact chunk";
+}
+
 TEST(OfflineTool, RefusesBadArguments)
 {
     const juce::File in = writeSine("short.wav", 1, 44100.0, 100);
@@ -89,4 +152,7 @@ TEST(OfflineTool, RefusesBadArguments)
     EXPECT_NE(runTool(files + " --quality"), 0);
     EXPECT_NE(runTool(folder.getChildFile("missing.wav").getFullPathName().toStdString() + " out.wav"), 0);
     EXPECT_NE(runTool(""), 0);
+    const juce::File three = writeSine("three.wav", 3, 44100.0, 100);
+    EXPECT_NE(runTool(three.getFullPathName().toStdString() + " " + folder.getChildFile("y.wav").getFullPathName().toStdString()), 0)
+        << "only one or two channels are processed";
 }

@@ -231,4 +231,61 @@ TEST(Vst2CommandLineHost, RefusesWhatItCannotDo)
     EXPECT_NE(std::system((base + BH_PLUGIN_PATH + " --in /nonexistent.wav --out /tmp/x.wav 2>/dev/null").c_str()), 0);
 }
 
+std::string readText(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr)
+        return {};
+    std::string text(8192, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    std::fclose(f);
+    return text;
+}
+
+struct RefusedSet {
+    const char* arguments;
+    const char* message; // what the refusal must say
+};
+
+TEST(Vst2CommandLineHost, RefusesParameterTextsItsParametersDoNotTake)
+{
+    const std::string err = ::testing::TempDir() + "vsthost-refused.txt";
+    const RefusedSet cases[] = {
+        {"--set stomp1_drive=garbage", "stomp1_drive takes a number from 0 to 64, not \"garbage\""},
+        {"--set stomp1_drive=64.5", "stomp1_drive takes a number from 0 to 64"},
+        {"--set 0=-1", "0 takes a number from 0.0 to 10.0"},
+        {"--set global_in_level=nan", "global_in_level takes a number from 0.0 to 10.0"},
+        {"--set stomp1_on=0", "stomp1_on takes Off or On, not \"0\""},
+        {"--set \"Processing Mode=stereo\"", "Processing Mode takes Mono or Stereo"},
+        {"--set 99999999999=1", "no parameter 99999999999: NAME is an index from 0 to 7"},
+        {"--set-normalised stomp1_tone=1.5", "stomp1_tone takes a normalised value from 0 to 1"},
+        {"--set-normalised stomp1_tone=x", "stomp1_tone takes a normalised value from 0 to 1"},
+        {"--block 12x", "--block takes a number, not \"12x\""},
+    };
+    for (const auto& c : cases) {
+        const std::string command =
+            std::string(BH_VSTHOST_PATH) + " " + BH_PLUGIN_PATH + " " + c.arguments + " --info > /dev/null 2> " + err;
+        EXPECT_NE(std::system(command.c_str()), 0) << c.arguments;
+        EXPECT_NE(readText(err).find(c.message), std::string::npos) << c.arguments << ": " << readText(err);
+    }
+    const std::string taken = std::string(BH_VSTHOST_PATH) + " " + BH_PLUGIN_PATH +
+                              " --set stomp1_drive=64 --set 2=Off --set 0=9.9 --set-normalised 4=1 --info > " + err;
+    ASSERT_EQ(std::system(taken.c_str()), 0);
+    EXPECT_NE(readText(err).find("\"Stomp Drive\"        64"), std::string::npos) << readText(err);
+    EXPECT_NE(readText(err).find("\"Stomp\"              Off"), std::string::npos) << readText(err);
+}
+
+TEST(Vst2CommandLineHost, BypassPassesThePhraseThrough)
+{
+    const std::string wav = ::testing::TempDir() + "vsthost-bypass.wav";
+    const std::string command = std::string(BH_VSTHOST_PATH) + " " + BH_PLUGIN_PATH +
+                                " --bypass --set stomp1_drive=60 --seconds 0.5 --out " + wav + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const Audio out = readWav(wav);
+    const Audio phrase = pluckedPhrase(44100.0, 0.5);
+    ASSERT_EQ(out.numChannels(), 2);
+    EXPECT_EQ(out.channels[0], phrase.channels[0]);
+    EXPECT_EQ(out.channels[1], phrase.channels[0]) << "one input is copied to the second output";
+}
+
 } // namespace

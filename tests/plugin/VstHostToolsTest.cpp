@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -87,6 +88,30 @@ TEST(Wav, FloatFilesRoundTrip)
     const auto b = readWav(path);
     EXPECT_EQ(b.sampleRate, 96000.0);
     EXPECT_EQ(b.channels, a.channels);
+}
+
+std::vector<unsigned char> readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Wav, FloatFilesCarryTheExtendedFormatChunkAndAFactChunk)
+{
+    Audio a;
+    a.sampleRate = 48000;
+    a.channels = {{0.5f, -0.5f, 0.25f}, {1.0f, 0.0f, -1.0f}};
+    const auto path = ::testing::TempDir() + "header.wav";
+    writeWav(path, a);
+    const auto bytes = readBytes(path);
+    // RIFF size, "fmt " of 18 bytes: format 3, 2 channels, 48000 Hz, 384000 bytes/s, 8-byte frames,
+    // 32 bits, extension size 0; "fact" of 4 bytes: 3 frames; "data" of 24 bytes.
+    const std::vector<unsigned char> expected = {
+        'R', 'I', 'F', 'F', 74, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 18, 0, 0, 0, 3, 0, 2, 0,
+        0x80, 0xbb, 0, 0, 0x00, 0xdc, 0x05, 0, 8, 0, 32, 0, 0, 0, 'f', 'a', 'c', 't', 4, 0, 0, 0, 3, 0, 0, 0,
+        'd', 'a', 't', 'a', 24, 0, 0, 0};
+    ASSERT_EQ(bytes.size(), expected.size() + 24);
+    EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + long(expected.size())), expected);
 }
 
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)

@@ -3,13 +3,17 @@
 //              [--quality 0|1] [--mode mono|mono-stereo|stereo] [--rate Hz]
 //              [--in-level gain] [--out-level gain] [--block frames]
 // The host rate defaults to the file's; --rate runs the model as if the host ran at that rate. The
-// output is a 32-bit float WAV with two channels in the mono-to-stereo mode.
+// output is a 32-bit float WAV with two channels in the mono-to-stereo mode. A mono file in the stereo
+// mode is processed in mono and a stereo file in the mono mode as mono to stereo, as the plug-in does.
+#include "Wav.h"
 #include "circuit/ModelHolderSignals.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -90,14 +94,16 @@ int main(int argc, char** argv)
         return usage(("cannot read " + inFile.getFullPathName().toStdString()).c_str());
 
     const int inChannels = int(reader->numChannels);
+    if (inChannels < 1 || inChannels > 2)
+        return usage(("the input has " + std::to_string(inChannels) + " channels; 1 or 2 are processed").c_str());
     const auto frames = reader->lengthInSamples;
     const double rate = s.rate > 0 ? s.rate : reader->sampleRate;
-    // Channels processed and written, as the processor's routing would send them.
-    unsigned int chans = 2, outs = 2;
-    if (s.mode == "mono") chans = outs = 1;
-    else if (s.mode == "mono-stereo") chans = 1;
-    if (s.stomp == 0) chans = outs = 0;
+    // Channels processed and written, as the processor's routing would send them: the stereo mode
+    // processes as many channels as the input has, the mono modes the first one onto every output.
     const int outChannels = s.mode == "mono-stereo" ? 2 : inChannels;
+    unsigned int chans = s.mode == "stereo" ? unsigned(inChannels) : 1u, outs = unsigned(outChannels);
+    if (s.stomp == 0)
+        chans = outs = 0;
 
     bh::ModelHolderSignals model(rate);
     auto& im = react::InputManager<react::D>::Instance();
@@ -115,16 +121,9 @@ int main(int argc, char** argv)
     im.RunTransaction([&] { im.SubmitInput(model.sampleRateVar, rate); });
 
     const juce::File outFile = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
-    outFile.deleteFile();
-    std::unique_ptr<juce::OutputStream> stream(outFile.createOutputStream().release());
-    if (stream == nullptr)
-        return usage(("cannot write " + outFile.getFullPathName().toStdString()).c_str());
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), reader->sampleRate, unsigned(outChannels), 32, {}, 0));
-    if (writer == nullptr)
-        return usage("cannot create the WAV writer");
-    stream.release(); // the writer owns it now
+    vsthost::Audio output;
+    output.sampleRate = reader->sampleRate;
+    output.channels.assign(size_t(outChannels), std::vector<float>(size_t(frames)));
 
     juce::AudioBuffer<float> buffer(std::max(outChannels, inChannels), s.block);
     for (juce::int64 start = 0; start < frames; start += s.block) {
@@ -133,7 +132,13 @@ int main(int argc, char** argv)
         buffer.clear();
         reader->read(&buffer, 0, n, start, true, inChannels > 1);
         model.process(buffer);
-        writer->writeFromAudioSampleBuffer(buffer, 0, n);
+        for (int ch = 0; ch < outChannels; ++ch)
+            std::copy_n(buffer.getReadPointer(ch), n, output.channels[size_t(ch)].begin() + start);
+    }
+    try {
+        vsthost::writeWav(outFile.getFullPathName().toStdString(), output);
+    } catch (const std::exception& e) {
+        return usage(e.what());
     }
     std::cout << "bh_offline: " << frames << " frames at " << rate << " Hz, mode " << s.mode << ", quality "
               << s.quality << ", drive/tone/level " << s.drive << "/" << s.tone << "/" << s.level << " -> "

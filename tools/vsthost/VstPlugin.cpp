@@ -1,5 +1,7 @@
 #include "VstPlugin.h"
 
+#include <Vst2Opcodes.h>
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -81,6 +83,8 @@ bool VstPlugin::setParameterText(int index, const std::string& value)
     copy.push_back(0);
     return dispatch(effString2Parameter, index, 0, copy.data()) != 0;
 }
+
+bool VstPlugin::setBypass(bool bypassed) { return dispatch(vst2abi::effSetBypass, 0, bypassed ? 1 : 0) != 0; }
 
 std::vector<char> VstPlugin::state()
 {

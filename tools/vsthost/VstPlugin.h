@@ -48,6 +48,8 @@ public:
     float parameter(int index) const { return fx->getParameter(fx, index); }
     void setParameter(int index, float normalised) { fx->setParameter(fx, index, normalised); }
     bool setParameterText(int index, const std::string& text);
+    // The host's bypass (the plug-in then runs its bypassed routine); true when the plug-in takes it.
+    bool setBypass(bool bypassed);
 
     std::vector<char> state();
     void setState(const std::vector<char>& chunk);

@@ -91,16 +91,22 @@ void writeWav(const std::string& path, const Audio& audio)
         throw std::runtime_error("cannot write " + path);
     const uint32_t channels = audio.numChannels(), frames = audio.numFrames();
     const uint32_t dataBytes = frames * channels * 4;
+    // The float form of the header: a format chunk of 18 bytes ending in a zero extension size, and a fact
+    // chunk with the frame count, which readers expect of any format but integer PCM.
     out.write("RIFF", 4);
-    put32(out, 36 + dataBytes);
+    put32(out, 4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
     out.write("WAVEfmt ", 8);
-    put32(out, 16);
+    put32(out, 18);
     put16(out, 3); // IEEE float
     put16(out, static_cast<uint16_t>(channels));
     put32(out, static_cast<uint32_t>(audio.sampleRate));
     put32(out, static_cast<uint32_t>(audio.sampleRate) * channels * 4);
     put16(out, static_cast<uint16_t>(channels * 4));
     put16(out, 32);
+    put16(out, 0); // extension size
+    out.write("fact", 4);
+    put32(out, 4);
+    put32(out, frames);
     out.write("data", 4);
     put32(out, dataBytes);
     for (uint32_t f = 0; f < frames; ++f)

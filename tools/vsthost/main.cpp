@@ -1,11 +1,13 @@
 // vsthost: a command-line VST 2 host for Brine Hammer. Loads the plug-in by path, shows what a host sees,
 // sets parameters, renders a WAV file (or a built-in plucked-guitar phrase) and saves or restores state.
 #include "EditorCapture.h"
+#include "ParameterRange.h"
 #include "Pluck.h"
 #include "Render.h"
 #include "VstPlugin.h"
 #include "Wav.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +30,7 @@ const char* usage = R"(usage: vsthost PLUGIN.so [options]
   --set NAME=VALUE        set a parameter from text in its own units ("40", "On", "Stereo");
                           NAME is an index, an identifier (stomp1_drive) or the parameter's name
   --set-normalised NAME=X set a parameter's normalised value (0..1)
+  --bypass                bypass the plug-in as a host does (it passes its input through)
   --in FILE.wav           input file (default: a built-in plucked-guitar phrase)
   --out FILE.wav          render the input through the plug-in and write the result (32-bit float)
   --rate HZ               sample rate of the built-in phrase (default 44100)
@@ -49,10 +52,26 @@ struct ParameterSet {
 struct Options {
     std::string plugin, in, out, loadState, saveState, screenshot;
     std::vector<ParameterSet> sets;
-    bool info = false, stereoIn = false;
+    bool info = false, stereoIn = false, bypass = false;
     double rate = 44100.0, seconds = 4.2;
     int outputs = 2, block = 512;
 };
+
+double number(const std::string& option, const std::string& text)
+{
+    const auto value = parseNumber(text);
+    if (!value)
+        throw std::invalid_argument(option + " takes a number, not \"" + text + "\"");
+    return *value;
+}
+
+int wholeNumber(const std::string& option, const std::string& text)
+{
+    const double value = number(option, text);
+    if (value != std::floor(value) || value < 0 || value > 1 << 24)
+        throw std::invalid_argument(option + " takes a whole number, not \"" + text + "\"");
+    return static_cast<int>(value);
+}
 
 Options parse(int argc, char** argv)
 {
@@ -75,20 +94,22 @@ Options parse(int argc, char** argv)
             if (eq == std::string::npos)
                 throw std::invalid_argument(a + " takes NAME=VALUE");
             o.sets.push_back({s.substr(0, eq), s.substr(eq + 1), a == "--set-normalised"});
-        } else if (a == "--in")
+        } else if (a == "--bypass")
+            o.bypass = true;
+        else if (a == "--in")
             o.in = next();
         else if (a == "--out")
             o.out = next();
         else if (a == "--rate")
-            o.rate = std::stod(next());
+            o.rate = number(a, next());
         else if (a == "--seconds")
-            o.seconds = std::stod(next());
+            o.seconds = number(a, next());
         else if (a == "--stereo-in")
             o.stereoIn = true;
         else if (a == "--outputs")
-            o.outputs = std::stoi(next());
+            o.outputs = wholeNumber(a, next());
         else if (a == "--block")
-            o.block = std::stoi(next());
+            o.block = wholeNumber(a, next());
         else if (a == "--load-state")
             o.loadState = next();
         else if (a == "--save-state")
@@ -106,18 +127,16 @@ Options parse(int argc, char** argv)
 int findParameter(VstPlugin& p, const std::string& name)
 {
     const int n = p.numParameters();
-    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) {
-        const int index = std::stoi(name);
-        if (index < n)
-            return index;
-    }
+    if (const auto index = parseNumber(name); index && *index >= 0 && *index < n && *index == std::floor(*index))
+        return static_cast<int>(*index);
     for (int i = 0; i < n && i < 8; ++i)
         if (name == identifiers[i])
             return i;
     for (int i = 0; i < n; ++i)
         if (name == p.parameterName(i))
             return i;
-    throw std::invalid_argument("no parameter " + name);
+    throw std::invalid_argument("no parameter " + name + ": NAME is an index from 0 to " + std::to_string(n - 1) +
+                                ", an identifier (stomp1_drive) or a parameter's name");
 }
 
 std::string fourCC(int v)
@@ -179,11 +198,21 @@ int run(const Options& o)
         plugin.setState(readFile(o.loadState));
     for (const auto& set : o.sets) {
         const int index = findParameter(plugin, set.name);
-        if (set.normalised)
-            plugin.setParameter(index, std::stof(set.value));
-        else if (!plugin.setParameterText(index, set.value))
+        if (set.normalised) {
+            const auto value = parseNumber(set.value);
+            if (!value || *value < 0.0 || *value > 1.0)
+                throw std::invalid_argument(set.name + " takes a normalised value from 0 to 1, not \"" + set.value + "\"");
+            plugin.setParameter(index, static_cast<float>(*value));
+            continue;
+        }
+        const ParameterRange range = probeRange(plugin, index);
+        if (!range.accepts(set.value))
+            throw std::invalid_argument(set.name + " takes " + range.describe() + ", not \"" + set.value + "\"");
+        if (!plugin.setParameterText(index, set.value))
             throw std::runtime_error("the plug-in did not take \"" + set.value + "\" for " + set.name);
     }
+    if (o.bypass && !plugin.setBypass(true))
+        throw std::runtime_error("the plug-in did not take the bypass");
     if (o.info || (o.out.empty() && o.saveState.empty() && o.screenshot.empty()))
         printInfo(plugin);
 

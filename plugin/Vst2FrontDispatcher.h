@@ -1,0 +1,59 @@
+#pragma once
+// The VST 2 deliverable's effect record as the host sees it: a thin layer in front of the framework's
+// wrapper that handles the opcodes the installed interface header has no number for (set bypass) and
+// shields the wrapper from host calls it mishandles; everything else is forwarded unchanged.
+#include <pluginterfaces/fst/aeffectx.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace bh {
+
+class Vst2FrontDispatcher {
+public:
+    // Creates the framework's effect through its entry point and puts a front before it; null when the
+    // framework declines. Creation and destruction of all instances are serialised.
+    static AEffect* create(audioMasterCallback host);
+
+private:
+    Vst2FrontDispatcher(AEffect* framework, audioMasterCallback host);
+
+    static Vst2FrontDispatcher& of(AEffect* effect) { return *static_cast<Vst2FrontDispatcher*>(effect->object); }
+    static intptr_t dispatchCB(AEffect*, int opcode, int index, intptr_t value, void* ptr, float opt);
+    static void processCB(AEffect*, float** inputs, float** outputs, int frames);
+    static void processDoubleCB(AEffect*, double** inputs, double** outputs, int frames);
+    static void setParameterCB(AEffect*, int index, float value);
+    static float getParameterCB(AEffect*, int index);
+    static intptr_t hostCB(AEffect* framework, int opcode, int index, intptr_t value, void* ptr, float opt);
+
+    intptr_t dispatch(int opcode, int index, intptr_t value, void* ptr, float opt);
+    intptr_t forward(int opcode, int index, intptr_t value, void* ptr, float opt);
+    intptr_t parameterFromText(int index, intptr_t value, void* ptr, float opt);
+    intptr_t getChunk(int index, void** data);
+    void allocateScratch();
+    template <typename Sample>
+    void process(Sample** inputs, Sample** outputs, int frames);
+    template <typename Sample>
+    std::vector<Sample>& scratch();
+
+    AEffect effect;           // the record the host holds; object points here
+    AEffect* const framework; // the wrapper's own record, never shown to the host
+    const audioMasterCallback host;
+
+    std::mutex chunkLock;
+    std::map<std::thread::id, std::vector<char>> chunks; // each caller's last chunk, valid until its next call
+
+    // Audio-thread side: blocks are cut into pieces of at most `capacity` frames, the block size announced
+    // at the last resume; scratch holds one piece per input and output channel.
+    intptr_t announcedBlockSize = 1024;
+    int capacity = 0;
+    std::vector<float> floatScratch;
+    std::vector<double> doubleScratch;
+    std::atomic<bool> bypassRequested{false};
+    bool bypassApplied = false;
+};
+
+} // namespace bh

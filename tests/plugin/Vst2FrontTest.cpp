@@ -1,0 +1,269 @@
+// The built VST 2 plug-in under a careless host: bypass, values that are not numbers, oversize blocks,
+// shared or crossed channel buffers, chunks and instances asked for from several threads at once. The
+// memory and thread faults these guard against show under the address and thread sanitizer builds.
+#include "Pluck.h"
+#include "Render.h"
+#include "VstPlugin.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace vsthost;
+
+const VstLibrary& library()
+{
+    static VstLibrary lib(BH_PLUGIN_PATH);
+    return lib;
+}
+
+// A stereo test signal whose two channels differ: the plucked phrase and a quieter sine.
+std::vector<std::vector<float>> stereoSignal(int frames)
+{
+    const auto phrase = pluckedPhrase(44100.0, 1.0).channels[0];
+    std::vector<std::vector<float>> x(2, std::vector<float>(frames));
+    for (int i = 0; i < frames; ++i) {
+        x[0][i] = phrase[size_t(i) % phrase.size()];
+        x[1][i] = 0.3f * std::sin(0.05f * float(i));
+    }
+    return x;
+}
+
+void prepare(VstPlugin& p, int blockSize, const char* mode = "Stereo", const char* stomp = "On")
+{
+    ASSERT_TRUE(p.setParameterText(3, "40"));
+    ASSERT_TRUE(p.setParameterText(7, mode));
+    ASSERT_TRUE(p.setParameterText(2, stomp));
+    ASSERT_TRUE(p.setLayout(2, 2));
+    p.start(44100.0, blockSize);
+}
+
+// What a well-behaved host gets: distinct buffers, blocks of the announced size.
+std::vector<std::vector<float>> reference(const std::vector<std::vector<float>>& x, int blockSize,
+                                          const char* stomp = "On")
+{
+    VstPlugin p(library());
+    prepare(p, blockSize, "Stereo", stomp);
+    const int frames = int(x[0].size());
+    std::vector<std::vector<float>> in = x, out(2, std::vector<float>(frames));
+    for (int start = 0; start < frames; start += blockSize) {
+        const int n = std::min(blockSize, frames - start);
+        float* i[] = {in[0].data() + start, in[1].data() + start};
+        float* o[] = {out[0].data() + start, out[1].data() + start};
+        p.process(i, o, n);
+    }
+    return out;
+}
+
+struct BypassCase {
+    int inputs;
+    const char* mode;
+};
+
+TEST(Vst2Front, HostBypassRunsTheBypassedRoutineAndEndsWhenLifted)
+{
+    for (const BypassCase c : {BypassCase{2, "Stereo"}, BypassCase{1, "Mono"}}) {
+        SCOPED_TRACE(c.inputs);
+        VstPlugin p(library());
+        EXPECT_EQ(p.dispatch(effCanDo, 0, 0, const_cast<char*>("bypass")), 1);
+        ASSERT_TRUE(p.setParameterText(3, "40"));
+        ASSERT_TRUE(p.setParameterText(7, c.mode));
+        Audio input = pluckedPhrase(44100.0, 0.3);
+        if (c.inputs == 2)
+            input.channels.push_back(stereoSignal(input.numFrames())[1]);
+
+        ASSERT_TRUE(p.setBypass(true));
+        const Audio bypassed = render(p, input, 2, 512);
+        // Two inputs pass as they came; one input is copied to the second output.
+        EXPECT_EQ(bypassed.channels[0], input.channels[0]);
+        EXPECT_EQ(bypassed.channels[1], input.channels[c.inputs - 1]);
+
+        ASSERT_TRUE(p.setBypass(false));
+        const Audio processed = render(p, input, 2, 512);
+        EXPECT_NE(processed.channels[0], input.channels[0]) << "the pedal runs again";
+    }
+}
+
+TEST(Vst2Front, ValuesThatAreNotFiniteLeaveEveryParameterAsItWas)
+{
+    VstPlugin p(library());
+    const float notFinite[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()};
+    for (int index = 0; index < p.numParameters(); ++index) {
+        p.setParameter(index, 0.75f);
+        const float before = p.parameter(index);
+        const std::string shown = p.parameterDisplay(index);
+        for (float v : notFinite) {
+            p.setParameter(index, v);
+            EXPECT_EQ(p.parameter(index), before) << index << " " << v;
+            EXPECT_EQ(p.parameterDisplay(index), shown) << index << " " << v;
+        }
+        // The framework reads "nan" from a text as it reads a number; for the two switches any text but
+        // "Off" or "Mono" means on, so they stay at 1.
+        const bool isSwitch = index == 2 || index == 7;
+        for (const char* text : {"nan", " -NaN", "+nAn(1)"}) {
+            EXPECT_EQ(p.setParameterText(index, text), isSwitch) << index << " " << text;
+            EXPECT_EQ(p.parameter(index), before) << index << " " << text;
+            EXPECT_EQ(p.parameterDisplay(index), shown) << index << " " << text;
+        }
+        p.setParameter(index, 0.0f);
+        EXPECT_EQ(p.parameter(index), 0.0f) << "finite values still arrive";
+    }
+}
+
+struct OutputCase {
+    const char* name;
+    bool shared;   // both outputs one buffer
+    int missing;   // index of a null output, or -1
+    int kept;      // the channel whose result the first non-null buffer ends up with
+};
+
+TEST(Vst2Front, BlocksLargerThanAnnouncedWithSharedOrMissingOutputs)
+{
+    constexpr int announced = 256, frames = 9 * announced + 17;
+    const auto x = stereoSignal(frames);
+    const auto expected = reference(x, announced);
+    for (const OutputCase c : {OutputCase{"shared", true, -1, 1}, OutputCase{"right missing", false, 1, 0},
+                               OutputCase{"left missing", false, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        VstPlugin p(library());
+        prepare(p, announced);
+        std::vector<std::vector<float>> in = x, out(2, std::vector<float>(frames, 7.0f));
+        float* i[] = {in[0].data(), in[1].data()};
+        float* o[] = {out[0].data(), c.shared ? out[0].data() : out[1].data()};
+        if (c.missing >= 0)
+            o[c.missing] = nullptr;
+        p.process(i, o, frames);
+        const int buffer = c.missing == 0 ? 1 : 0;
+        EXPECT_EQ(out[buffer], expected[c.kept]);
+    }
+}
+
+TEST(Vst2Front, SharedMissingOrCrossedBuffersAllocateNothingOnTheAudioThread)
+{
+    constexpr int announced = 128;
+    VstPlugin p(library());
+    prepare(p, announced);
+    auto x = stereoSignal(3 * announced);
+    std::vector<float> other(3 * announced);
+    float* in[] = {x[0].data(), x[1].data()};
+    float* distinct[] = {other.data(), x[1].data()};
+    p.process(in, distinct, announced); // the wrapper's first block sets itself up
+    float* shared[] = {other.data(), other.data()};
+    float* missing[] = {other.data(), nullptr};
+    float* crossed[] = {x[1].data(), x[0].data()};
+    bh::test::AllocationScope scope;
+    for (float** out : {shared, missing, crossed}) {
+        p.process(in, out, announced);
+        p.process(in, out, 3 * announced);
+    }
+    EXPECT_EQ(scope.allocations(), 0u);
+}
+
+TEST(Vst2Front, CrossedInPlaceBuffersKeepEachChannelsInput)
+{
+    constexpr int frames = 700;
+    const auto x = stereoSignal(frames);
+    for (const char* stomp : {"Off", "On"}) {
+        SCOPED_TRACE(stomp);
+        // The foot switch off passes the input: each output must be its own channel's input.
+        const auto expected = std::string(stomp) == "Off" ? x : reference(x, 256, stomp);
+        VstPlugin p(library());
+        prepare(p, 256, "Stereo", stomp);
+        std::vector<std::vector<float>> a = x;
+        for (int start = 0; start < frames; start += 256) {
+            const int n = std::min(256, frames - start);
+            float* in[] = {a[0].data() + start, a[1].data() + start};
+            float* out[] = {a[1].data() + start, a[0].data() + start}; // left result into the right input
+            p.process(in, out, n);
+        }
+        EXPECT_EQ(a[1], expected[0]);
+        EXPECT_EQ(a[0], expected[1]);
+    }
+}
+
+TEST(Vst2Front, FrameCountsOfZeroOrLessProcessNothing)
+{
+    VstPlugin p(library());
+    prepare(p, 64);
+    std::vector<float> l(64, 0.25f), r(64, 0.5f), outL(64, 7.0f), outR(64, 7.0f);
+    float* in[] = {l.data(), r.data()};
+    float* out[] = {outL.data(), outR.data()};
+    for (int frames : {0, -1, -4096}) {
+        p.process(in, out, frames);
+        EXPECT_EQ(outL, std::vector<float>(64, 7.0f)) << frames;
+        EXPECT_EQ(outR, std::vector<float>(64, 7.0f)) << frames;
+    }
+}
+
+std::vector<char> chunkAt(void* data, intptr_t size)
+{
+    return {static_cast<char*>(data), static_cast<char*>(data) + size};
+}
+
+TEST(Vst2Front, ChunkMemoryStaysValidUntilTheSameCallersNextCall)
+{
+    VstPlugin p(library());
+    void* first = nullptr;
+    const intptr_t firstSize = p.dispatch(effGetChunk, 0, 0, &first);
+    ASSERT_GT(firstSize, 8);
+    const auto firstBytes = chunkAt(first, firstSize);
+
+    // Another thread asks for the state after a change, then restores a state.
+    p.setParameterText(3, "12");
+    std::vector<char> secondBytes;
+    std::thread([&] {
+        void* second = nullptr;
+        const intptr_t size = p.dispatch(effGetChunk, 0, 0, &second);
+        secondBytes = chunkAt(second, size);
+        p.dispatch(effSetChunk, 0, intptr_t(firstBytes.size()), const_cast<char*>(firstBytes.data()));
+    }).join();
+    EXPECT_NE(secondBytes, firstBytes);
+    EXPECT_EQ(chunkAt(first, firstSize), firstBytes) << "the first caller's memory is untouched";
+}
+
+TEST(Vst2Front, ChunksAskedForFromTwoThreadsAtOnce)
+{
+    VstPlugin p(library());
+    const auto expected = p.state();
+    ASSERT_FALSE(expected.empty());
+    auto ask = [&](bool& ok) {
+        for (int round = 0; round < 200 && ok; ++round) {
+            void* data = nullptr;
+            const intptr_t size = p.dispatch(effGetChunk, 0, 0, &data);
+            ok = size == intptr_t(expected.size()) && chunkAt(data, size) == expected;
+        }
+    };
+    bool okA = true, okB = true;
+    std::thread a(ask, std::ref(okA)), b(ask, std::ref(okB));
+    a.join();
+    b.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
+}
+
+TEST(Vst2Front, InstancesMadeAndClosedOnSeveralThreadsAtOnce)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> named(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&named, t] {
+            for (int round = 0; round < 3; ++round) {
+                VstPlugin p(library());
+                named[t] += p.effectName() == "Brine Hammer 1.2";
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(named, std::vector<int>(4, 3));
+}
+
+} // namespace
