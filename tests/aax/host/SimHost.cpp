@@ -179,6 +179,23 @@ int32_t AddPropertySlot(IACFUnknown* self, int32_t id, int32_t value)
     return int32_t(itf->owner->Result(4));
 }
 
+int32_t SendPacketSlot(IACFUnknown* self, uint32_t id, const void* data, uint32_t size)
+{
+    Interface* itf = Self(self);
+    itf->owner->Record(itf, 12, {ToArg(id), ToArg(data), ToArg(size)});
+    itf->owner->RecordPacket(id, data, size);
+    return int32_t(itf->owner->Result(12));
+}
+
+int32_t RequestValueSlot(IACFUnknown* self, const char* id, double value)
+{
+    Interface* itf = Self(self);
+    itf->owner->Record(itf, 5, {ToArg(id), ToArg(value)});
+    Host* host = itf->owner->host;
+    if (host != nullptr && host->onRequestValue && id != nullptr)
+        host->onRequestValue(id, value);
+    return int32_t(itf->owner->Result(5));
+}
 
 int32_t CreateInstanceSlot(IACFUnknown* self, const ACFUID* classId, IACFUnknown* outer, const ACFUID* interfaceId,
                            void** out)
@@ -253,7 +270,7 @@ std::vector<void*> BuildTable(Kind kind)
         t[5] = Op<5, int32_t, int32_t*>();
         t[6] = Op<6, int32_t, int32_t*>();
         t[10] = Op<10, int32_t, int32_t>();
-        t[12] = Op<12, int32_t, uint32_t, const void*, uint32_t>();
+        t[12] = reinterpret_cast<void*>(&SendPacketSlot);
         t[22] = Op<22, int32_t, void**, U>();
         break;
     case Kind::Transport:
@@ -269,7 +286,7 @@ std::vector<void*> BuildTable(Kind kind)
     case Kind::AutomationDelegate:
         t[3] = Op<3, int32_t, const char*>();
         t[4] = Op<4, int32_t, const char*>();
-        t[5] = Op<5, int32_t, const char*, double>();
+        t[5] = reinterpret_cast<void*>(&RequestValueSlot);
         t[6] = Op<6, int32_t, const char*, double>();
         t[7] = Op<7, int32_t, const char*>();
         t[8] = Op<8, int32_t, const char*>();
@@ -373,6 +390,19 @@ int Object::QueryCount() const
     return int(CallsAt(0).size());
 }
 
+std::vector<Object::Packet> Object::Packets() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mPackets;
+}
+
+void Object::RecordPacket(uint32_t id, const void* data, uint32_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPackets.push_back(Packet{id, bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>{}});
+}
+
 void Object::SetProperty(int32_t id, int32_t value)
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -443,6 +473,10 @@ int32_t Object::QueryInterface(Interface* itf, const ACFUID& id, void** out)
             answer = target;
             found = true;
         }
+    if (!found)
+        for (auto& [known, plugin] : mPluginAnswers)
+            if (known == id)
+                return plugin->QueryInterface(id, out);
     if (!found) {
         if (!leaveOutOnRefusal)
             *out = nullptr;
