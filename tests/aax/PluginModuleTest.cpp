@@ -41,7 +41,7 @@ protected:
         auto* effect = reinterpret_cast<EffectParameters*>(registration.createEffect());
         effect->AddRef();
         effects.push_back(effect);
-        EXPECT_EQ(effect->Initialize(host.Unknown()), 0);
+        EXPECT_EQ(effect->Initialize(instanceHosts.back()->Unknown()), 0);
         return *effect;
     }
     InstanceHost& HostOf(size_t instance) { return *instanceHosts.at(instance); }
@@ -399,7 +399,7 @@ TEST_F(Plugin, CallsAfterUninitializeAreSafe)
 TEST_F(Plugin, ARepeatedInitializeOrNoUninitializeLeavesNoReference)
 {
     EffectParameters& effect = Instance();
-    EXPECT_EQ(effect.Initialize(host.Unknown()), 0);
+    EXPECT_EQ(effect.Initialize(HostOf(0).Unknown()), 0);
     int32_t count = 0;
     effect.GetParameterCount(&count);
     EXPECT_EQ(count, 9);

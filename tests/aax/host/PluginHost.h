@@ -48,17 +48,21 @@ inline Registration Register(LoadedModule& module, Host& host)
     return r;
 }
 
-// The host's side of one instance: its controller (rate and stem formats), transport and automation delegate.
+// The host's side of one instance: the unknown its objects are initialised with, which answers its
+// controller (rate and stem formats), transport and automation delegate.
 struct InstanceHost {
     InstanceHost(Host& host, double rate, int32_t inputFormat, int32_t outputFormat)
-        : controller(host.AttachRunTime(Kind::Controller, 3)),
-          transport(host.AttachRunTime(Kind::Transport, 2)),
-          automation(host.AttachRunTime(Kind::AutomationDelegate, 1))
+        : unknown(host.NewUnknown()),
+          controller(host.AttachRunTime(Kind::Controller, 3, unknown)),
+          transport(host.AttachRunTime(Kind::Transport, 2, unknown)),
+          automation(host.AttachRunTime(Kind::AutomationDelegate, 1, unknown))
     {
         controller.SetOut(4, 0, rate);
         controller.SetOut(5, 0, inputFormat);
         controller.SetOut(6, 0, outputFormat);
     }
+    IACFUnknown* Unknown() { return unknown.Itf()->AsUnknown(); }
+    Object& unknown;
     Object& controller;
     Object& transport;
     Object& automation;

@@ -522,12 +522,23 @@ void Host::AnswerNullFactory()
 
 Object& Host::AttachRunTime(Kind kind, int versions)
 {
+    return AttachRunTime(kind, versions, *mUnknown);
+}
+
+Object& Host::NewUnknown()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return Make(Kind::Unknown, 1);
+}
+
+Object& Host::AttachRunTime(Kind kind, int versions, Object& unknown)
+{
     std::lock_guard<std::mutex> lock(mMutex);
     Object& object = Make(kind, int(Info(kind).interfaceIds.size()));
     mCreated.push_back(&object);
     const std::vector<ACFUID> ids = InterfaceIds(kind);
     for (int v = 0; v < versions; ++v)
-        mUnknown->Answer(ids[v], object.Itf(v));
+        unknown.Answer(ids[v], object.Itf(v));
     return object;
 }
 

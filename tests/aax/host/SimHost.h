@@ -154,6 +154,9 @@ public:
     // A run-time interface object (controller, transport, automation delegate, view container) answered by the
     // unknown with its first `versions` identifiers.
     Object& AttachRunTime(Kind kind, int versions);
+    // The same on another unknown, such as one instance's own (made by NewUnknown).
+    Object& AttachRunTime(Kind kind, int versions, Object& unknown);
+    Object& NewUnknown();
 
     // Every object the factory created or a test attached, in order, and those of one kind.
     std::vector<Object*> Created() const;
