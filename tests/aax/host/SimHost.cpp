@@ -76,6 +76,7 @@ const std::vector<KindInfo>& Kinds()
         {Kind::ViewContainer, "view container", "",
          {"{22DA0BBC-D550-4D5E-8CC6-734483B8837F}", "{9143A0BE-7A79-4D02-AE25-AADBA76A50B2}"}},
         {Kind::PluginDefinition, "plug-in definition", "", {"{00EEF015-7FD0-11D6-8485-00306542A024}"}},
+        {Kind::EffectParameters, "effect parameters", "", {"{964E333D-334C-533F-C2C7-3834C3C23E3E}"}},
     };
     return kinds;
 }
@@ -299,6 +300,10 @@ std::vector<void*> BuildTable(Kind kind)
         t[7] = Op<7, int32_t, const char*, uint32_t>();
         t[8] = Op<8, int32_t, const char*, uint32_t>();
         t[9] = Op<9, int32_t, const char*, uint32_t>();
+        break;
+    case Kind::EffectParameters:
+        t[6] = Op<6, int32_t, int32_t*>();  // GetParameterCount
+        t[18] = Op<18, int32_t, int32_t, U>(); // GetParameterIDAtIndex
         break;
     default:
         break;

@@ -54,6 +54,7 @@ enum class Kind {
     AutomationDelegate,
     ViewContainer,
     PluginDefinition,
+    EffectParameters,  // a host object answering the effect-parameters identifier (not a plug-in's)
 };
 const char* KindName(Kind kind);
 
