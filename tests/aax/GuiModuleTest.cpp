@@ -2,10 +2,10 @@
 // effect through the host, sizes the view, shows the editor in the host's window as the VST 2 plug-in does,
 // and closes it.
 #include "AAX_CString.h"
+#include "GuiTestSupport.h"
 #include "HostWindow.h"
 #include "PluginHost.h"
 
-#include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
@@ -57,18 +57,6 @@ juce::Image ToImage(const std::vector<uint32_t>& pixels, int width, int height)
     return picture;
 }
 
-int CountPixelsApart(const juce::Image& a, const juce::Image& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x) {
-            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            count += (std::abs(p.getRed() - q.getRed()) > tolerance || std::abs(p.getGreen() - q.getGreen()) > tolerance
-                      || std::abs(p.getBlue() - q.getBlue()) > tolerance) ? 1 : 0;
-        }
-    return count;
-}
-
 } // namespace
 
 TEST_F(Gui, ShowsTheEditorInTheHostsWindowAsTheVst2PluginDoes)
@@ -117,7 +105,7 @@ TEST_F(Gui, ShowsTheEditorInTheHostsWindowAsTheVst2PluginDoes)
         juce::PNGImageFormat().writeImageToStream(shown, out);
     ASSERT_EQ(expected.getWidth(), 370);
     ASSERT_EQ(expected.getHeight(), 476);
-    EXPECT_LE(CountPixelsApart(shown, expected, 2), 0) << "see " << shot.getFullPathName();
+    EXPECT_LE(bh::test::countPixelsApart(shown, expected, 2), 0) << "see " << shot.getFullPathName();
 
     ASSERT_EQ(gui->AssignViewContainer(nullptr), 0);
     EXPECT_EQ(window.Children(), 0u);
