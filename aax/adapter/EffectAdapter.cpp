@@ -140,11 +140,13 @@ AAX_Result EffectAdapter::GetParameterShortName(const char* id, AAX_IString* out
 
 AAX_Result EffectAdapter::GetParameterDefaultNormalized(const char* id, double* out)
 {
-    juce::RangedAudioParameter* p = pluginParameter(id);
-    if (p == nullptr || out == nullptr)
-        return AAX_CEffectParameters::GetParameterDefaultNormalized(id, out);
-    *out = p->getDefaultValue();
-    return AAXResult::kSuccess;
+    return AAX_Guarded([&] {
+        juce::RangedAudioParameter* p = pluginParameter(id);
+        if (p == nullptr || out == nullptr)
+            return AAX_CEffectParameters::GetParameterDefaultNormalized(id, out);
+        *out = p->getDefaultValue();
+        return AAXResult::kSuccess;
+    });
 }
 
 AAX_Result EffectAdapter::ParseParameterText(const char* id, double* out, const AAX_IString& text)
@@ -171,11 +173,13 @@ AAX_Result EffectAdapter::FormatParameterNormalized(const char* id, double value
 
 AAX_Result EffectAdapter::GetParameterNormalized(const char* id, double* out)
 {
-    juce::RangedAudioParameter* p = pluginParameter(id);
-    if (p == nullptr || out == nullptr || parameterRegistry.FindByID(id) == nullptr)
-        return AAX_CEffectParameters::GetParameterNormalized(id, out);
-    *out = p->getValue();
-    return AAXResult::kSuccess;
+    return AAX_Guarded([&] {
+        juce::RangedAudioParameter* p = pluginParameter(id);
+        if (p == nullptr || out == nullptr || parameterRegistry.FindByID(id) == nullptr)
+            return AAX_CEffectParameters::GetParameterNormalized(id, out);
+        *out = p->getValue();
+        return AAXResult::kSuccess;
+    });
 }
 
 AAX_Result EffectAdapter::ApplyParameterNormalized(const char* id, double value)
