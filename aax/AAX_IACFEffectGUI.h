@@ -1,6 +1,6 @@
 #pragma once
-// The effect-GUI interface the host calls: thirteen operations in the host's slot order (QueryInterface is slot
-// 0), no virtual destructor. The unnamed operations are the host's; their arguments are not read.
+// The effect-GUI interface the host calls: thirteen operations in the host's order (the numbers below;
+// QueryInterface is 1, at table slot 0), no virtual destructor. The unnamed operations are the host's; their arguments are not read.
 #include "HostInterfacePtr.h"
 
 class AAX_IACFEffectGUI : public IACFUnknown {

@@ -1,6 +1,7 @@
 #pragma once
 // The effect-parameters interface the host calls, in its three versions: one table of fifty operations in the
-// host's slot order (QueryInterface is slot 0). No virtual destructor, so nothing else takes a slot. Version 2
+// host's order (the numbers below; QueryInterface is 1, at table slot 0). No virtual destructor, so nothing else
+// takes a slot. Version 2
 // adds the five operations from order 41, version 3 the five from order 46 (the split is ours: the host reaches
 // every version through the same table). The unnamed operations are the host's; their arguments are not read.
 #include "AAX_ChunkBlock.h"

@@ -160,13 +160,14 @@ TEST_F(Plugin, InitializeRegistersNineParametersBypassFirst)
     }
 }
 
-// Every slot of the host's table, called on an initialised instance, answers as the effect-parameters object
-// must: one row per slot (QueryInterface, AddRef and Release are covered by the module tests).
+// Every operation of the host's table, called on an initialised instance, answers as the effect-parameters
+// object must: rows by the operation's order (1 to 3, QueryInterface, AddRef and Release, are covered by the
+// module tests; 4 and 5 by the lifecycle tests).
 TEST_F(Plugin, EverySlotOfTheTableAnswers)
 {
     EffectParameters& e = Instance();
     struct Case {
-        int slot;
+        int slot;  // the operation's order
         std::function<int32_t(EffectParameters&)> call;
         int32_t result;
         std::string answer;  // what the call wrote, as text
@@ -246,7 +247,7 @@ TEST_F(Plugin, EverySlotOfTheTableAnswers)
         {50, [&](auto& x) { return x.Unnamed50(1); }, -20009, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("slot " + std::to_string(c.slot) + " answering " + c.answer);
+        SCOPED_TRACE("order " + std::to_string(c.slot) + " answering " + c.answer);
         s = "";
         EXPECT_EQ(c.call(e), c.result);
         if (c.answer.empty())
