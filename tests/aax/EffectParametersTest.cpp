@@ -29,7 +29,8 @@ AAX_IParameter* BoolParameter(const char* id)
                                     AAX_CBinaryDisplayDelegate<bool>("off", "on"), true);
 }
 
-// Registers what the test asks for, then answers what the test says.
+// Registers what the test asks for, binds a packet of its own that always fills, then answers what the test
+// says.
 class Effect final : public AAX_CEffectParameters {
 public:
     std::function<void(AAX_CParameterRegistry&)> registers = [](AAX_CParameterRegistry&) {};
@@ -37,7 +38,13 @@ public:
     AAX_Result EffectInitHook() override
     {
         registers(parameterRegistry);
+        packetDispatcher.BindPacket("own", 7, AAX_CPacketHandler<Effect>(this, &Effect::Fill));
         return hookResult;
+    }
+    AAX_Result Fill(AAX_CPacketBuffer& packet)
+    {
+        packet.PrepareData(1)[0] = 0x5A;
+        return 0;
     }
 };
 
@@ -56,6 +63,7 @@ struct EffectParameters : public ::testing::Test {
     Host host;
     Object& unknown = host.NewUnknown();
     Object& automation = host.AttachRunTime(Kind::AutomationDelegate, 1, unknown);
+    Object& controller = host.AttachRunTime(Kind::Controller, 3, unknown);
     Effect* effect = nullptr;
 };
 
@@ -129,4 +137,14 @@ TEST_F(EffectParameters, AFailingRegistrationStepIsPassedOnAndExcludesNothing)
     EXPECT_EQ(e.GetChunkByteSize(0x656C636B, &without), 0);
     EXPECT_LT(without, withBypass);
     // The wrappers made before the failure are released with the object.
+}
+
+TEST_F(EffectParameters, PacketsPostedAfterUninitializeFindNoController)
+{
+    Effect& e = Make();
+    ASSERT_EQ(e.Initialize(unknown.Itf()->AsUnknown()), 0);
+    ASSERT_EQ(e.Uninitialize(), 0);
+    // The packet is still dirty and its handler fills it, but the controller it went to is gone.
+    EXPECT_EQ(e.PostDirtyPackets(), -20004);
+    EXPECT_TRUE(controller.Packets().empty());
 }
