@@ -23,7 +23,11 @@ const char* const kIds[] = {"MasterBypassID",  "global_in_level", "global_out_le
 
 class Plugin : public ::testing::Test {
 protected:
-    void SetUp() override { registration = Register(module, host); }
+    void SetUp() override
+    {
+        ASSERT_EQ(module.Startup(host.Unknown()), 0);
+        registration = Register(module, host);
+    }
     void TearDown() override
     {
         for (EffectParameters* e : effects)
@@ -378,7 +382,8 @@ TEST_F(Plugin, TeardownLeavesNoReferenceAndNoLiveObject)
     EXPECT_EQ(module.CanUnloadNow(nullptr), 2);
     EXPECT_EQ(effect.Uninitialize(), 0);
     EXPECT_EQ(HostOf(0).automation.CallsAt(4).size(), 9u);  // every control unregistered
-    EXPECT_EQ(host.Unbalanced(), std::vector<std::string>{});
+    for (Object* held : {&HostOf(0).controller, &HostOf(0).transport, &HostOf(0).automation})
+        EXPECT_EQ(held->TotalReferences(), 0) << KindName(held->kind());
     EXPECT_EQ(gui->Release(), 0u);
     EXPECT_EQ(effect.Release(), 0u);
     effects.clear();
