@@ -6,6 +6,13 @@
 #include "AAX_VTransport.h"
 #include "AAX_VViewContainer.h"
 
+namespace {
+// Table slots (order - 1) of the two effect-parameters operations the refresh uses. The host's answer is called
+// through its table only: it need not be an object of this module.
+constexpr int kGetParameterCountSlot = 6;
+constexpr int kGetParameterIDAtIndexSlot = 18;
+} // namespace
+
 AAX_CEffectGUI::~AAX_CEffectGUI()
 {
     UninitializeGUI();
@@ -22,7 +29,7 @@ AAX_Result AAX_CEffectGUI::InitializeGUI(IACFUnknown* hostController)
             return AAXResult::kGUIWithoutHost;
         void* parameters = nullptr;
         HostQueryInterface(hostController, IID_EffectParameters, &parameters);
-        effectParameters = static_cast<AAX_IACFEffectParameters*>(parameters);
+        effectParameters = static_cast<IACFUnknown*>(parameters);
         transport = new AAX_VTransport(hostController);
         BuildViewContent();
         return AAXResult::kSuccess;
@@ -33,9 +40,9 @@ AAX_Result AAX_CEffectGUI::UninitializeGUI()
 {
     return AAX_Guarded([&] {
         if (effectParameters != nullptr) {
-            AAX_IACFEffectParameters* parameters = effectParameters;
+            IACFUnknown* parameters = effectParameters;
             effectParameters = nullptr;
-            parameters->Release();
+            HostRelease(parameters);
         }
         delete controller;
         controller = nullptr;
@@ -66,11 +73,13 @@ void AAX_CEffectGUI::RefreshAllParameters()
     if (effectParameters == nullptr)
         return;
     int32_t count = 0;
-    if (effectParameters->GetParameterCount(&count) != AAXResult::kSuccess || count < 0)
+    if (CallHostMethod<AAX_Result, int32_t*>(effectParameters, kGetParameterCountSlot, &count) != AAXResult::kSuccess
+        || count < 0)
         return;
     for (int32_t index = 0; index < count; ++index) {
         AAX_CString id;
-        if (effectParameters->GetParameterIDAtIndex(index, &id) == AAXResult::kSuccess)
+        if (CallHostMethod<AAX_Result, int32_t, AAX_IString*>(effectParameters, kGetParameterIDAtIndexSlot, index, &id)
+            == AAXResult::kSuccess)
             OnParameterUpdated(id.CStr());
     }
 }

@@ -2,7 +2,6 @@
 // Base of a plug-in's editor object: connects to the instance's effect-parameters object and the host's
 // controller and transport, keeps the host's view container while the window is open, and leaves building,
 // attaching and detaching the view content to the derived class.
-#include "AAX_IACFEffectParameters.h"
 #include "AAX_IEffectGUI.h"
 
 class AAX_VController;
@@ -33,7 +32,7 @@ public:
 
     // The interface the host answered for the instance's effect-parameters object: a host interface, reached
     // only through its table (it need not be one of this module's objects).
-    AAX_IACFEffectParameters* ParametersInterface() const { return effectParameters; }
+    IACFUnknown* ParametersInterface() const { return effectParameters; }
     AAX_VViewContainer* ViewContainerWrapper() const { return viewContainer; }
     int32_t ViewContainerKind() const;
     void* ViewContainerHandle() const;
@@ -42,7 +41,7 @@ public:
 
 private:
     AAX_VController* controller = nullptr;
-    AAX_IACFEffectParameters* effectParameters = nullptr;
+    IACFUnknown* effectParameters = nullptr;
     AAX_VViewContainer* viewContainer = nullptr;
     AAX_VTransport* transport = nullptr;
 };
