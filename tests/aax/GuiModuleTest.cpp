@@ -97,8 +97,14 @@ TEST_F(Gui, ShowsTheEditorInTheHostsWindowAsTheVst2PluginDoes)
     EXPECT_EQ(container.CallsAt(6).size(), 1u);  // the view size requested of the host
     EXPECT_EQ(window.Children(), 1u);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const juce::Image shown = ToImage(window.Capture(), 370, 476);
+    // The editor paints from the module's message thread: wait for the picture (a loaded machine is slow).
+    juce::Image shown;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        shown = ToImage(window.Capture(), 370, 476);
+        if (bh::test::countPixelsApart(shown, expected, 2) == 0)
+            break;
+    }
     juce::File shot = juce::File(BH_SCREENSHOT_DIR).getChildFile("aax-editor.png");
     shot.deleteFile();
     if (juce::FileOutputStream out(shot); out.openedOk())

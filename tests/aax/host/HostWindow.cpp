@@ -28,7 +28,8 @@ HostWindow::HostWindow(int width, int height) : parts(std::make_unique<Parts>())
     if (parts->display == nullptr)
         return;
     const int screen = DefaultScreen(parts->display);
-    parts->window = XCreateSimpleWindow(parts->display, RootWindow(parts->display, screen), 0, 0, unsigned(width),
+    // Away from the corner where other tests' windows open, so that none covers it on a shared display.
+    parts->window = XCreateSimpleWindow(parts->display, RootWindow(parts->display, screen), 600, 400, unsigned(width),
                                         unsigned(height), 0, BlackPixel(parts->display, screen),
                                         BlackPixel(parts->display, screen));
     XMapWindow(parts->display, parts->window);
