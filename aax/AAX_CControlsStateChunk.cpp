@@ -167,7 +167,9 @@ AAX_Result AAX_CControlsStateChunk::ReadChunk(uint32_t chunkID, const AAX_ChunkB
         return AAXResult::kBadChunkId;
     if (record == nullptr)
         return AAXResult::kNullObject;
-    parser.LoadChunkData(record);
+    // A record that does not parse restores nothing, and the host hears that it was not read.
+    if (!parser.LoadChunkData(record))
+        return AAXResult::kBadChunkSize;
     Restore();
     return AAXResult::kSuccess;
 }

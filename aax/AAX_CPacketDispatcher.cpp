@@ -25,6 +25,8 @@ AAX_CPacketDispatcher::~AAX_CPacketDispatcher()
 
 void AAX_CPacketDispatcher::Attach(AAX_IController* c, AAX_IParameterFinder* o)
 {
+    // PostDirty may run on another thread.
+    AAX_CRecursiveMutexGuard guard(mutex);
     controller = c;
     owner = o;
 }

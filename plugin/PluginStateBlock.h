@@ -14,4 +14,11 @@ void write(const juce::ValueTree& state, juce::MemoryBlock& dest);
 // text that is not XML. A count larger than the bytes that follow is read up to the block's end.
 std::unique_ptr<juce::XmlElement> read(const void* data, int size);
 
+// Whether a processor restores a block with this root element (null: no block): its name is rootType,
+// compared without regard to case.
+inline bool accepted(const juce::XmlElement* root)
+{
+    return root != nullptr && root->getTagName().equalsIgnoreCase(rootType);
+}
+
 } // namespace bh::PluginStateBlock

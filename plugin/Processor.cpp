@@ -196,7 +196,7 @@ void Processor::getStateInformation(juce::MemoryBlock& destData)
 void Processor::setStateInformation(const void* data, int sizeInBytes)
 {
     const auto xml = PluginStateBlock::read(data, sizeInBytes);
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(PluginStateBlock::rootType))
+    if (!PluginStateBlock::accepted(xml.get()))
         return;
     parameters.replaceState(stateTree(juce::ValueTree::fromXml(*xml)));
 }

@@ -173,12 +173,12 @@ TEST_F(ControlsStateChunk, BrokenRecordRestoresNothing)
     // Cut inside the last entry's value: the entries before it must not be restored either.
     data.resize(data.size() - 3);
     auto truncated = ChunkRecord::holding(data);
-    EXPECT_EQ(chunk().ReadChunk(AAX_ControlsStateChunkID, truncated.block()), 0);
+    EXPECT_EQ(chunk().ReadChunk(AAX_ControlsStateChunkID, truncated.block()), -20008);
     EXPECT_EQ(value("stomp1_tone"), 0.25f);
     EXPECT_EQ(value("stereo_proc"), 1.0f);
 
     auto wrongHeader = ChunkRecord::holding(hexBytes("02 01 01 01"));
-    EXPECT_EQ(chunk().ReadChunk(AAX_ControlsStateChunkID, wrongHeader.block()), 0);
+    EXPECT_EQ(chunk().ReadChunk(AAX_ControlsStateChunkID, wrongHeader.block()), -20008);
     EXPECT_EQ(value("stomp1_tone"), 0.25f);
     EXPECT_EQ(chunk().ReadChunk(AAX_ControlsStateChunkID, nullptr), -20004);
 }

@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 namespace juce {
 // JUCE's own one-message step of the event loop (declared in its Linux messaging code).
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
@@ -166,6 +168,20 @@ int countDifferentPixels(const juce::Image& a, const juce::Image& b)
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
             count += a.getPixelAt(x, y).getARGB() != b.getPixelAt(x, y).getARGB() ? 1 : 0;
+    return count;
+}
+
+int countPixelsApart(const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
+        return std::max(a.getWidth() * a.getHeight(), b.getWidth() * b.getHeight());
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
+            count += (std::abs(p.getRed() - q.getRed()) > tolerance || std::abs(p.getGreen() - q.getGreen()) > tolerance
+                      || std::abs(p.getBlue() - q.getBlue()) > tolerance) ? 1 : 0;
+        }
     return count;
 }
 

@@ -38,5 +38,8 @@ juce::Image crop(const juce::Image& image, juce::Rectangle<int> area);
 juce::Image decode(const char* bytes, int size);
 // Number of pixels whose ARGB values differ.
 int countDifferentPixels(const juce::Image& a, const juce::Image& b);
+// Number of pixels whose red, green or blue differs by more than `tolerance` (a host window's pixels pass
+// through the X server's colour depth).
+int countPixelsApart(const juce::Image& a, const juce::Image& b, int tolerance);
 
 } // namespace bh::test

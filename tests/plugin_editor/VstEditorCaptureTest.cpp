@@ -12,18 +12,6 @@
 namespace bh::test {
 namespace {
 
-int countPixelsApart(const juce::Image& a, const juce::Image& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x) {
-            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            count += (std::abs(p.getRed() - q.getRed()) > tolerance || std::abs(p.getGreen() - q.getGreen()) > tolerance
-                      || std::abs(p.getBlue() - q.getBlue()) > tolerance) ? 1 : 0;
-        }
-    return count;
-}
-
 TEST(VstEditorCapture, HostWindowShowsTheEditorForTheParametersSet)
 {
     const juce::File folder(BH_SCREENSHOT_DIR);

@@ -76,6 +76,7 @@ const std::vector<KindInfo>& Kinds()
         {Kind::ViewContainer, "view container", "",
          {"{22DA0BBC-D550-4D5E-8CC6-734483B8837F}", "{9143A0BE-7A79-4D02-AE25-AADBA76A50B2}"}},
         {Kind::PluginDefinition, "plug-in definition", "", {"{00EEF015-7FD0-11D6-8485-00306542A024}"}},
+        {Kind::EffectParameters, "effect parameters", "", {"{964E333D-334C-533F-C2C7-3834C3C23E3E}"}},
     };
     return kinds;
 }
@@ -179,6 +180,23 @@ int32_t AddPropertySlot(IACFUnknown* self, int32_t id, int32_t value)
     return int32_t(itf->owner->Result(4));
 }
 
+int32_t SendPacketSlot(IACFUnknown* self, uint32_t id, const void* data, uint32_t size)
+{
+    Interface* itf = Self(self);
+    itf->owner->Record(itf, 12, {ToArg(id), ToArg(data), ToArg(size)});
+    itf->owner->RecordPacket(id, data, size);
+    return int32_t(itf->owner->Result(12));
+}
+
+int32_t RequestValueSlot(IACFUnknown* self, const char* id, double value)
+{
+    Interface* itf = Self(self);
+    itf->owner->Record(itf, 5, {ToArg(id), ToArg(value)});
+    Host* host = itf->owner->host;
+    if (host != nullptr && host->onRequestValue && id != nullptr)
+        host->onRequestValue(id, value);
+    return int32_t(itf->owner->Result(5));
+}
 
 int32_t CreateInstanceSlot(IACFUnknown* self, const ACFUID* classId, IACFUnknown* outer, const ACFUID* interfaceId,
                            void** out)
@@ -253,7 +271,7 @@ std::vector<void*> BuildTable(Kind kind)
         t[5] = Op<5, int32_t, int32_t*>();
         t[6] = Op<6, int32_t, int32_t*>();
         t[10] = Op<10, int32_t, int32_t>();
-        t[12] = Op<12, int32_t, uint32_t, const void*, uint32_t>();
+        t[12] = reinterpret_cast<void*>(&SendPacketSlot);
         t[22] = Op<22, int32_t, void**, U>();
         break;
     case Kind::Transport:
@@ -269,7 +287,7 @@ std::vector<void*> BuildTable(Kind kind)
     case Kind::AutomationDelegate:
         t[3] = Op<3, int32_t, const char*>();
         t[4] = Op<4, int32_t, const char*>();
-        t[5] = Op<5, int32_t, const char*, double>();
+        t[5] = reinterpret_cast<void*>(&RequestValueSlot);
         t[6] = Op<6, int32_t, const char*, double>();
         t[7] = Op<7, int32_t, const char*>();
         t[8] = Op<8, int32_t, const char*>();
@@ -282,6 +300,10 @@ std::vector<void*> BuildTable(Kind kind)
         t[7] = Op<7, int32_t, const char*, uint32_t>();
         t[8] = Op<8, int32_t, const char*, uint32_t>();
         t[9] = Op<9, int32_t, const char*, uint32_t>();
+        break;
+    case Kind::EffectParameters:
+        t[6] = Op<6, int32_t, int32_t*>();  // GetParameterCount
+        t[18] = Op<18, int32_t, int32_t, U>(); // GetParameterIDAtIndex
         break;
     default:
         break;
@@ -373,6 +395,19 @@ int Object::QueryCount() const
     return int(CallsAt(0).size());
 }
 
+std::vector<Object::Packet> Object::Packets() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mPackets;
+}
+
+void Object::RecordPacket(uint32_t id, const void* data, uint32_t size)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPackets.push_back(Packet{id, bytes != nullptr ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>{}});
+}
+
 void Object::SetProperty(int32_t id, int32_t value)
 {
     std::lock_guard<std::mutex> lock(mMutex);
@@ -443,6 +478,10 @@ int32_t Object::QueryInterface(Interface* itf, const ACFUID& id, void** out)
             answer = target;
             found = true;
         }
+    if (!found)
+        for (auto& [known, plugin] : mPluginAnswers)
+            if (known == id)
+                return plugin->QueryInterface(id, out);
     if (!found) {
         if (!leaveOutOnRefusal)
             *out = nullptr;
@@ -488,12 +527,23 @@ void Host::AnswerNullFactory()
 
 Object& Host::AttachRunTime(Kind kind, int versions)
 {
+    return AttachRunTime(kind, versions, *mUnknown);
+}
+
+Object& Host::NewUnknown()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return Make(Kind::Unknown, 1);
+}
+
+Object& Host::AttachRunTime(Kind kind, int versions, Object& unknown)
+{
     std::lock_guard<std::mutex> lock(mMutex);
     Object& object = Make(kind, int(Info(kind).interfaceIds.size()));
     mCreated.push_back(&object);
     const std::vector<ACFUID> ids = InterfaceIds(kind);
     for (int v = 0; v < versions; ++v)
-        mUnknown->Answer(ids[v], object.Itf(v));
+        unknown.Answer(ids[v], object.Itf(v));
     return object;
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,7 @@ enum class Kind {
     AutomationDelegate,
     ViewContainer,
     PluginDefinition,
+    EffectParameters,  // a host object answering the effect-parameters identifier (not a plug-in's)
 };
 const char* KindName(Kind kind);
 
@@ -87,8 +89,19 @@ public:
     void SetProperty(int32_t id, int32_t value);
     // QueryInterface answers: its own interfaces by their identifiers, IACFUnknown with the first, and these.
     void Answer(const ACFUID& id, Interface* itf) { mAnswers.emplace_back(id, itf); }
+    // QueryInterface with `id` is passed to a plug-in object, which answers with a reference of its own count
+    // (as a host hands the effect-parameters object of an instance to its GUI object).
+    void AnswerWithPlugin(const ACFUID& id, IACFUnknown* plugin) { mPluginAnswers.emplace_back(id, plugin); }
     // A refused identifier leaves *out as it was instead of writing null.
     bool leaveOutOnRefusal = false;
+    // Packets a controller was sent (SendPacket), with their bytes, in order.
+    struct Packet {
+        uint32_t id;
+        std::vector<uint8_t> bytes;
+        bool operator==(const Packet& other) const { return id == other.id && bytes == other.bytes; }
+    };
+    std::vector<Packet> Packets() const;
+    void RecordPacket(uint32_t id, const void* data, uint32_t size);
     class Host* host = nullptr;
 
     int TotalReferences() const;
@@ -104,6 +117,8 @@ private:
     Kind mKind;
     std::vector<std::unique_ptr<Interface>> mInterfaces;
     std::vector<std::pair<ACFUID, Interface*>> mAnswers;
+    std::vector<std::pair<ACFUID, IACFUnknown*>> mPluginAnswers;
+    std::vector<Packet> mPackets;
     std::map<int, int64_t> mResults;
     std::map<std::pair<int, int>, double> mOuts;
     std::map<int32_t, int32_t> mProperties;
@@ -130,12 +145,19 @@ public:
     void SetVersions(Kind kind, int versions) { mVersions[kind] = versions; }
     // Collections refuse the plug-in definition identifier (and leave *out alone).
     bool refusePluginDefinition = false;
+    // Called by an automation delegate for each value request (RequestValue) after recording it: a host that
+    // applies requests back calls the effect's ApplyParameterNormalized from here, or queues it for its
+    // automation thread.
+    std::function<void(const std::string& id, double value)> onRequestValue;
     // Results every new object of a kind starts with.
     void SetDefaultResult(Kind kind, int slot, int64_t value) { mDefaultResults[kind][slot] = value; }
 
     // A run-time interface object (controller, transport, automation delegate, view container) answered by the
     // unknown with its first `versions` identifiers.
     Object& AttachRunTime(Kind kind, int versions);
+    // The same on another unknown, such as one instance's own (made by NewUnknown).
+    Object& AttachRunTime(Kind kind, int versions, Object& unknown);
+    Object& NewUnknown();
 
     // Every object the factory created or a test attached, in order, and those of one kind.
     std::vector<Object*> Created() const;
