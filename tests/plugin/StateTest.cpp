@@ -262,9 +262,11 @@ TEST(SavedState, MalformedOrHostileBlocksRestoreNothing)
     const std::string deep = drive + repeated("<a>", 30000) + repeated("</a>", 30000);
     const std::pair<const char*, std::string> cases[] = {
         {"processing instruction and text", "<QuillStormID><?x?>t</QuillStormID>"},
+        {"self-referencing entity in the content", R"(<!DOCTYPE QuillStormID [<!ENTITY a "&a;">]><QuillStormID>&a;</QuillStormID>)"},
         {"self-referencing entity", R"(<!DOCTYPE QuillStormID [<!ENTITY e "&e;&e;">]><QuillStormID a="&e;"/>)"},
         {"declaration", R"(<?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
         {"30000 nested elements", "<QuillStormID>" + deep + "</QuillStormID>"},
+        {"20000 nested elements", "<QuillStormID>" + repeated("<a>", 20000) + repeated("</a>", 20000) + "</QuillStormID>"},
         {"one nested element", R"(<QuillStormID><PARAM id="stomp1_drive"><x/></PARAM></QuillStormID>)"},
         {"100000 root attributes", rootAttributes(100000)},
         {"1000000 root attributes", rootAttributes(1000000)},
