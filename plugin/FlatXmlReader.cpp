@@ -43,6 +43,9 @@ bool isValidUtf8(const unsigned char* s, size_t length)
     return true;
 }
 
+// Safe for an empty view at the end of the text, which juce::String(const char*, size_t) would read.
+juce::String asString(std::string_view text) { return juce::String::fromUTF8(text.data(), int(text.size())); }
+
 void appendUtf8(std::string& out, juce::uint32 c)
 {
     char bytes[8] = {};
@@ -65,7 +68,7 @@ juce::ValueTree FlatXmlReader::document(const juce::Identifier& rootType)
     if (!take("<"))
         return {};
     const auto rootName = name();
-    if (!juce::String(rootName.data(), rootName.size()).equalsIgnoreCase(rootType.toString()))
+    if (!asString(rootName).equalsIgnoreCase(rootType.toString()))
         return {};
     juce::ValueTree root(rootType);
     bool empty = false;
@@ -84,7 +87,7 @@ juce::ValueTree FlatXmlReader::document(const juce::Identifier& rootType)
         const auto childName = name();
         if (childName.empty())
             return {};
-        juce::ValueTree child{juce::Identifier(juce::String(childName.data(), childName.size()))};
+        juce::ValueTree child{juce::Identifier(asString(childName))};
         bool childEmpty = false;
         if (!restOfTag(child, childEmpty))
             return {};
@@ -122,10 +125,10 @@ bool FlatXmlReader::restOfTag(juce::ValueTree& element, bool& empty)
         std::string value;
         if (!attributeValue(value))
             return false;
-        const juce::Identifier id(juce::String(attribute.data(), attribute.size()));
+        const juce::Identifier id(asString(attribute));
         if (element.hasProperty(id))
             return false;
-        element.setProperty(id, juce::String::fromUTF8(value.data(), int(value.size())), nullptr);
+        element.setProperty(id, asString(value), nullptr);
     }
 }
 

@@ -246,13 +246,21 @@ std::string children(int count)
     return R"(<QuillStormID><PARAM id="stomp1_tone" value="3"/>)" + repeated("<Extra/>", count - 1) + "</QuillStormID>";
 }
 
-// Whether a block of this text changes any parameter of a processor that held `known`.
+// Whether a block of this text, with or without its zero byte, changes any parameter of a processor that
+// held `known`. Without the zero byte a sanitizer sees any read past the text.
 bool restoresAnything(const std::string& xml)
 {
-    bh::Processor p;
-    const auto before = setKnown(p);
-    restore(p, block(xml));
-    return values(p) != before;
+    bool changed = false;
+    for (const bool zeroByte : {true, false}) {
+        bh::Processor p;
+        const auto before = setKnown(p);
+        auto b = block(xml);
+        if (!zeroByte)
+            b.setSize(b.getSize() - 1);
+        restore(p, b);
+        changed = changed || values(p) != before;
+    }
+    return changed;
 }
 
 // Damaged and hostile blocks: each returns at once and restores nothing.
@@ -278,6 +286,7 @@ TEST(SavedState, MalformedOrHostileBlocksRestoreNothing)
         {"reference beyond unicode", R"(<QuillStormID><PARAM id="stomp1_drive" value="&#x110000;"/></QuillStormID>)"},
         {"reference to zero", R"(<QuillStormID><PARAM id="stomp1_drive" value="&#0;"/></QuillStormID>)"},
         {"cut after the root's name", "<QuillStormID"},
+        {"cut after the first '<'", "<"},
         {"cut inside a child", R"(<QuillStormID><PARAM id="stomp1_drive" val)"},
         {"root never closed", "<QuillStormID>" + drive},
         {"end tag of another name", "<QuillStormID>" + drive + "</QuillStormId>"},
