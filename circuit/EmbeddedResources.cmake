@@ -61,3 +61,7 @@ ${bh_defs}")
 target_sources(circuit PRIVATE ${bh_generated})
 set_source_files_properties(${bh_generated} PROPERTIES OBJECT_DEPENDS "${bh_files}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${bh_files})
+# clang's built-in assembler cannot evaluate the size checks above (fuzz builds); GNU as can.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set_property(SOURCE ${bh_generated} APPEND PROPERTY COMPILE_OPTIONS -fno-integrated-as)
+endif()

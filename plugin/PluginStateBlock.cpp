@@ -1,5 +1,10 @@
 #include "plugin/PluginStateBlock.h"
 
+#include "plugin/FlatXmlReader.h"
+
+#include <charconv>
+#include <cstring>
+
 namespace bh::PluginStateBlock {
 
 namespace {
@@ -24,21 +29,58 @@ void write(const juce::ValueTree& state, juce::MemoryBlock& dest)
     out[8 + n] = 0;
 }
 
-std::unique_ptr<juce::XmlElement> read(const void* data, int size)
+juce::ValueTree read(const void* data, int size)
 {
     if (data == nullptr || size <= 8)
-        return nullptr;
+        return {};
     const auto* in = static_cast<const char*>(data);
     if (static_cast<int>(juce::ByteOrder::littleEndianInt(in)) != magic)
-        return nullptr;
+        return {};
     const auto n = static_cast<int>(juce::ByteOrder::littleEndianInt(in + 4));
-    if (n <= 0)
-        return nullptr;
-    // Text that is not valid UTF-8 is garbage: never hand it to the decoder, which trusts its input.
-    const int length = std::min(size - 8, n);
-    if (!juce::CharPointer_UTF8::isValidString(in + 8, length))
-        return nullptr;
-    return juce::parseXML(juce::String::fromUTF8(in + 8, length));
+    const int available = std::min(size - 8, n);
+    if (available <= 0 || available > maxTextBytes)
+        return {};
+    return FlatXmlReader::read(in + 8, strnlen(in + 8, size_t(available)), rootType);
+}
+
+std::optional<double> readNumber(const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const char* begin = trimmed.toRawUTF8();
+    const char* const end = begin + trimmed.getNumBytesAsUTF8();
+    // from_chars would take "inf", "nan" and hexadecimal digits: check the form first.
+    const char* at = begin;
+    const auto digits = [&] {
+        const char* start = at;
+        while (at != end && *at >= '0' && *at <= '9')
+            ++at;
+        return at - start;
+    };
+    if (at != end && (*at == '+' || *at == '-'))
+        ++at;
+    auto mantissa = digits();
+    if (at != end && *at == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return std::nullopt;
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        if (at != end && (*at == '+' || *at == '-'))
+            ++at;
+        if (digits() == 0)
+            return std::nullopt;
+    }
+    if (at != end)
+        return std::nullopt;
+    if (*begin == '+') // which from_chars does not take
+        ++begin;
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (stop != end || error != std::errc()) // out of range included
+        return std::nullopt;
+    return value;
 }
 
 } // namespace bh::PluginStateBlock

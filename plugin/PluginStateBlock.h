@@ -3,22 +3,25 @@
 // without a declaration, and a zero byte.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 namespace bh::PluginStateBlock {
 
 inline constexpr const char* rootType = "QuillStormID";
+// The most XML text a block may hold; what the plug-in writes is well under a kilobyte.
+inline constexpr int maxTextBytes = 1 << 20;
 
 // Replaces dest's content with the block for a state tree.
 void write(const juce::ValueTree& state, juce::MemoryBlock& dest);
 
-// The root element of a block, or null when the block is too short, has another magic, holds no text or
-// text that is not XML. A count larger than the bytes that follow is read up to the block's end.
-std::unique_ptr<juce::XmlElement> read(const void* data, int size);
+// The state tree of a block, of type rootType, with its attributes as text; an invalid tree when the
+// block is too short, has another magic, holds no text, more than maxTextBytes of it, or text that is not
+// the flat XML of a state tree (see FlatXmlReader) with a root of that name in any letter case. A count
+// larger than the bytes that follow is read up to the block's end; the text ends at its first zero byte.
+juce::ValueTree read(const void* data, int size);
 
-// Whether a processor restores a block with this root element (null: no block): its name is rootType,
-// compared without regard to case.
-inline bool accepted(const juce::XmlElement* root)
-{
-    return root != nullptr && root->getTagName().equalsIgnoreCase(rootType);
-}
+// A stored number: decimal, with optional sign, fraction and exponent, and white space around it; read
+// the same in every locale. Nothing for any other text or for a number beyond the range of double.
+std::optional<double> readNumber(const juce::String& text);
 
 } // namespace bh::PluginStateBlock

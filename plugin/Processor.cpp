@@ -195,44 +195,44 @@ void Processor::getStateInformation(juce::MemoryBlock& destData)
 
 void Processor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = PluginStateBlock::read(data, sizeInBytes);
-    if (!PluginStateBlock::accepted(xml.get()))
-        return;
-    parameters.replaceState(stateTree(juce::ValueTree::fromXml(*xml)));
+    const auto restored = PluginStateBlock::read(data, sizeInBytes);
+    if (restored.isValid())
+        parameters.replaceState(stateTree(restored));
 }
 
 juce::ValueTree Processor::stateTree(const juce::ValueTree& restored) const
 {
-    // The root keeps its own type whatever the letter case of the block. One "PARAM" child per parameter
-    // comes first, in parameter order, so the parameters are set in that order; a parameter without a child
-    // gets one without a value, which restores its default. Every other child follows untouched.
+    // One "PARAM" child per parameter comes first, in parameter order, so the parameters are set in that
+    // order: the first one with its id, or one without a value, which restores the default. The parameter
+    // state binds every child that carries a parameter's id, whatever its type, the last one winning: any
+    // other such child is left out. Every other child follows untouched.
     juce::ValueTree tree(PluginStateBlock::rootType);
     tree.copyPropertiesFrom(restored, nullptr);
-    std::vector<bool> taken(static_cast<size_t>(restored.getNumChildren()), false);
+    const auto isParameter = [](const juce::var& id) {
+        return std::any_of(std::begin(ParameterTable::ids), std::end(ParameterTable::ids),
+                           [&](const char* p) { return id.toString() == p; });
+    };
     for (int p = 0; p < ParameterTable::count; ++p) {
         const juce::String id = ParameterTable::ids[p];
-        juce::ValueTree child;
-        for (int c = 0; c < restored.getNumChildren() && !child.isValid(); ++c)
-            if (!taken[static_cast<size_t>(c)] && restored.getChild(c).hasType("PARAM") &&
-                restored.getChild(c).getProperty("id").toString() == id) {
-                taken[static_cast<size_t>(c)] = true;
-                child = restored.getChild(c).createCopy();
+        juce::ValueTree child("PARAM", {{"id", id}});
+        for (const auto& c : restored)
+            if (c.hasType("PARAM") && c.getProperty("id").toString() == id) {
+                child = c.createCopy();
+                break;
             }
-        if (!child.isValid())
-            child = juce::ValueTree("PARAM", {{"id", id}});
-        // A stored value that is not a finite number is garbage: the parameter keeps its current value.
+        // A stored value that is not a finite number leaves the parameter as it is; the others are clamped
+        // here, before the framework narrows them to float.
         if (child.hasProperty("value")) {
-            const auto text = child.getProperty("value").toString().trim();
-            const bool number = text.isNotEmpty() && text.containsOnly("0123456789+-.eE") &&
-                                std::isfinite(text.getDoubleValue());
-            if (!number)
-                child.setProperty("value", value(p), nullptr);
+            const auto stored = PluginStateBlock::readNumber(child.getProperty("value").toString());
+            const auto& range = parameters.getParameter(id)->getNormalisableRange();
+            child.setProperty("value", stored ? std::clamp(*stored, double(range.start), double(range.end)) : double(value(p)),
+                              nullptr);
         }
         tree.appendChild(child, nullptr);
     }
-    for (int c = 0; c < restored.getNumChildren(); ++c)
-        if (!taken[static_cast<size_t>(c)])
-            tree.appendChild(restored.getChild(c).createCopy(), nullptr);
+    for (const auto& c : restored)
+        if (!isParameter(c.getProperty("id")))
+            tree.appendChild(c.createCopy(), nullptr);
     return tree;
 }
 

@@ -286,7 +286,7 @@ AAX_Result EffectAdapter::ReadChunk(uint32_t chunkID, const AAX_ChunkBlock* reco
         return AAXResult::kNullObject;
     return AAX_Guarded([&] {
         const void* data = AAX_ChunkData(record);
-        if (record->size < 0 || !PluginStateBlock::accepted(PluginStateBlock::read(data, record->size).get()))
+        if (record->size < 0 || !PluginStateBlock::read(data, record->size).isValid())
             return AAXResult::kBadChunkSize;
         {
             // The host hands over the state: it takes effect at once.

@@ -130,7 +130,24 @@ TEST(SavedState, ForeignOrBrokenBlocksChangeNothing)
         EXPECT_EQ(values(p), before) << "block " << i;
     }
     bh::Processor p;
+    set(p, "stomp1_tone", 9.0f);
+    const auto before = values(p);
     p.setStateInformation(nullptr, 100);
+    const auto valid = block(good);
+    p.setStateInformation(valid.getData(), -int(valid.getSize()));
+    p.setStateInformation(valid.getData(), 0);
+    EXPECT_EQ(values(p), before);
+}
+
+TEST(SavedState, BlocksWithAnotherMagicChangeNothing)
+{
+    const std::string good = R"(<QuillStormID><PARAM id="stomp1_tone" value="3"/></QuillStormID>)";
+    for (const char* magic : {"VC3!", "vc2!", "!2CV", "\0\0\0\0"}) {
+        bh::Processor p;
+        set(p, "stomp1_tone", 9.0f);
+        restore(p, block(good, sizeOfText, magic));
+        EXPECT_EQ(get(p, "stomp1_tone"), 9.0f) << magic;
+    }
 }
 
 TEST(SavedState, CountBeyondTheBlockIsReadToTheEnd)
@@ -194,6 +211,176 @@ TEST(SavedState, SwitchSettingsRestoredThroughTheirListeners)
     EXPECT_FALSE(p.holder().stompOnVar.Value());
     EXPECT_EQ(p.holder().channelCountVar.Value(), 0u);
     EXPECT_FALSE(p.isSuspended());
+}
+
+// Every parameter away from its default, so that a block read as an empty state shows.
+const std::vector<float> known = {7.2f, 0.25f, 0.0f, 50.0f, 9.0f, 20.0f, 1.0f, 1.0f};
+const std::vector<float> defaults = {3.3f, 1.0f, 1.0f, 0.0f, 32.0f, 64.0f, 0.0f, 0.0f};
+
+// The values in force afterwards: the input level snaps to its step.
+std::vector<float> setKnown(bh::Processor& p)
+{
+    for (size_t i = 0; i < known.size(); ++i)
+        set(p, ids[i], known[i]);
+    return values(p);
+}
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+std::string rootAttributes(int count)
+{
+    std::string xml = "<QuillStormID";
+    for (int i = 0; i < count; ++i)
+        xml += " a" + std::to_string(i) + "=\"1\"";
+    return xml + "/>";
+}
+
+std::string children(int count)
+{
+    return R"(<QuillStormID><PARAM id="stomp1_tone" value="3"/>)" + repeated("<Extra/>", count - 1) + "</QuillStormID>";
+}
+
+// Whether a block of this text, with or without its zero byte, changes any parameter of a processor that
+// held `known`. Without the zero byte a sanitizer sees any read past the text.
+bool restoresAnything(const std::string& xml)
+{
+    bool changed = false;
+    for (const bool zeroByte : {true, false}) {
+        bh::Processor p;
+        const auto before = setKnown(p);
+        auto b = block(xml);
+        if (!zeroByte)
+            b.setSize(b.getSize() - 1);
+        restore(p, b);
+        changed = changed || values(p) != before;
+    }
+    return changed;
+}
+
+// Damaged and hostile blocks: each returns at once and restores nothing.
+TEST(SavedState, MalformedOrHostileBlocksRestoreNothing)
+{
+    const std::string drive = R"(<PARAM id="stomp1_drive" value="17"/>)";
+    const std::string deep = drive + repeated("<a>", 30000) + repeated("</a>", 30000);
+    const std::pair<const char*, std::string> cases[] = {
+        {"processing instruction and text", "<QuillStormID><?x?>t</QuillStormID>"},
+        {"self-referencing entity in the content", R"(<!DOCTYPE QuillStormID [<!ENTITY a "&a;">]><QuillStormID>&a;</QuillStormID>)"},
+        {"self-referencing entity", R"(<!DOCTYPE QuillStormID [<!ENTITY e "&e;&e;">]><QuillStormID a="&e;"/>)"},
+        {"declaration", R"(<?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"30000 nested elements", "<QuillStormID>" + deep + "</QuillStormID>"},
+        {"20000 nested elements", "<QuillStormID>" + repeated("<a>", 20000) + repeated("</a>", 20000) + "</QuillStormID>"},
+        {"one nested element", R"(<QuillStormID><PARAM id="stomp1_drive"><x/></PARAM></QuillStormID>)"},
+        {"100000 root attributes", rootAttributes(100000)},
+        {"1000000 root attributes", rootAttributes(1000000)},
+        {"65 root attributes", rootAttributes(65)},
+        {"1025 children", children(1025)},
+        {"reference cut at the end", "<QuillStormID>&#x"},
+        {"reference cut in a value", R"(<QuillStormID><PARAM id="stomp1_drive" value="&#x)"},
+        {"undefined entity", R"(<QuillStormID><PARAM id="stomp1_drive" value="&e;"/></QuillStormID>)"},
+        {"reference beyond unicode", R"(<QuillStormID><PARAM id="stomp1_drive" value="&#x110000;"/></QuillStormID>)"},
+        {"reference to zero", R"(<QuillStormID><PARAM id="stomp1_drive" value="&#0;"/></QuillStormID>)"},
+        {"cut after the root's name", "<QuillStormID"},
+        {"cut after the first '<'", "<"},
+        {"cut inside a child", R"(<QuillStormID><PARAM id="stomp1_drive" val)"},
+        {"root never closed", "<QuillStormID>" + drive},
+        {"end tag of another name", "<QuillStormID>" + drive + "</QuillStormId>"},
+        {"unquoted attributes", R"(<QuillStormID><PARAM id=stomp1_drive value=17/></QuillStormID>)"},
+        {"attributes without space", R"(<QuillStormID><PARAM id="stomp1_drive"value="17"/></QuillStormID>)"},
+        {"value as a nested element", R"(<QuillStormID><PARAM id="stomp1_drive"><value>17</value></PARAM></QuillStormID>)"},
+        {"text in a child", R"(<QuillStormID><PARAM id="stomp1_drive" value="17">x</PARAM></QuillStormID>)"},
+        {"overlong UTF-8 '<'", "<QuillStormID>\xc0\xbcPARAM id=\"stomp1_drive\" value=\"17\"/></QuillStormID>"},
+        {"UTF-8 surrogate", "<QuillStormID a=\"\xed\xa0\x80\">" + drive + "</QuillStormID>"},
+        {"control character", "<QuillStormID a=\"\x01\">" + drive + "</QuillStormID>"},
+        {"'<' in a value", R"(<QuillStormID><PARAM id="stomp1_drive" value="<17"/></QuillStormID>)"},
+        {"two values in one PARAM", R"(<QuillStormID><PARAM id="stomp1_tone" value="3" value="5"/></QuillStormID>)"},
+        {"comment", "<QuillStormID><!-- c -->" + drive + "</QuillStormID>"},
+        {"CDATA", "<QuillStormID><![CDATA[x]]>" + drive + "</QuillStormID>"},
+        {"second root", "<QuillStormID/><QuillStormID/>"},
+        {"text after the root", "<QuillStormID/>x"},
+        {"text larger than the cap", "<QuillStormID>" + drive + std::string(1 << 20, ' ') + "</QuillStormID>"},
+    };
+    for (const auto& [name, xml] : cases)
+        EXPECT_FALSE(restoresAnything(xml)) << name;
+}
+
+TEST(SavedState, LimitsOfTheReaderAreFarAboveWhatItWrites)
+{
+    const std::string drive = R"(<PARAM id="stomp1_drive" value="17"/>)";
+    const auto padded = "<QuillStormID>" + drive + "</QuillStormID>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"text as large as the cap", "<QuillStormID>" + drive + std::string((1 << 20) - padded.size(), ' ') + "</QuillStormID>"},
+        {"64 root attributes", rootAttributes(64)},
+        {"1024 children", children(1024)},
+    };
+    for (const auto& [name, xml] : cases)
+        EXPECT_TRUE(restoresAnything(xml)) << name;
+}
+
+// Well-formed blocks, and the parameters after restoring each into a processor that held `known`.
+TEST(SavedState, EachParameterReadsTheFirstPARAMWithItsIdAndNothingElse)
+{
+    auto with = [](std::vector<std::pair<int, float>> changes) {
+        auto v = defaults;
+        for (auto [i, x] : changes)
+            v[size_t(i)] = x;
+        return v;
+    };
+    enum { inLevel, outLevel, on, drive, tone, level, quality, stereo };
+    const struct {
+        const char* name;
+        std::string xml;
+        std::vector<float> expected;
+    } cases[] = {
+        {"two PARAMs for one id", R"(<PARAM id="stomp1_drive" value="10"/><PARAM id="stomp1_drive" value="50"/>)", with({{drive, 10.0f}})},
+        {"a foreign element with a parameter's id", R"(<Extra id="stomp1_tone" value="5"/>)", defaults},
+        {"a PARAM after a foreign element", R"(<Extra id="stomp1_tone" value="5"/><PARAM id="stomp1_tone" value="6"/>)", with({{tone, 6.0f}})},
+        {"a second PARAM with nan", R"(<PARAM id="stomp1_tone" value="3"/><PARAM id="stomp1_tone" value="nan"/>)", with({{tone, 3.0f}})},
+        {"a foreign element with nan", R"(<PARAM id="stomp1_tone" value="3"/><Extra id="stomp1_tone" value="nan"/>)", with({{tone, 3.0f}})},
+        {"a value beyond double", R"(<PARAM id="stomp1_drive" value="1e+3333333333333"/>)", with({{drive, known[drive]}})},
+        {"a value beyond float", R"(<PARAM id="stomp1_level" value="-1e300"/><PARAM id="stomp1_drive" value="1e300"/>)", with({{level, 0.0f}, {drive, 64.0f}})},
+        {"infinity", R"(<PARAM id="global_out_level" value="inf"/><PARAM id="stomp1_drive" value="-infinity"/>)", with({{outLevel, known[outLevel]}, {drive, known[drive]}})},
+        {"a hexadecimal value", R"(<PARAM id="stomp1_drive" value="0x10"/>)", with({{drive, known[drive]}})},
+        {"a decimal comma", R"(<PARAM id="global_in_level" value="2,5"/>)", with({{inLevel, known[inLevel]}})},
+        {"references", R"(<PARAM id="stomp1&#95;drive" value="&#x31;7"/><PARAM id='stomp1_tone' value='&#49;&#x32;'/>)", with({{drive, 17.0f}, {tone, 12.0f}})},
+        {"spaces, signs and exponents", "\n <PARAM  id = \"stomp1_level\"\tvalue=\" +1.2e1 \" />\n <PARAM id=\"stomp1_on\" value=\"-0\"></PARAM>\n", with({{level, 12.0f}, {on, 0.0f}})},
+        {"extra attributes and children", R"(<PARAM id="stereo_proc" value="1" note="&lt;&amp;&gt;&quot;&apos;"/><Other x="1"></Other>)", with({{stereo, 1.0f}})},
+        {"every parameter", R"(<PARAM id="global_in_level" value="2.4"/><PARAM id="global_out_level" value="0.5"/><PARAM id="stomp1_on" value="0"/><PARAM id="stomp1_drive" value="3"/><PARAM id="stomp1_tone" value="4"/><PARAM id="stomp1_level" value="5"/><PARAM id="ovrsampling_type" value="1"/><PARAM id="stereo_proc" value="1"/>)",
+         {2.4f, 0.5f, 0.0f, 3.0f, 4.0f, 5.0f, 1.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        bh::Processor p;
+        setKnown(p);
+        restore(p, block("<QuillStormID>" + c.xml + "</QuillStormID>"));
+        const auto v = values(p);
+        for (size_t i = 0; i < v.size(); ++i)
+            EXPECT_NEAR(v[i], c.expected[i], 1e-6f) << c.name << ": " << ids[i];
+        // What the host reads back and the next save writes are the values in force.
+        const auto text = savedText(p);
+        EXPECT_EQ(text.indexOf("nan"), -1) << c.name << ": " << text;
+        EXPECT_EQ(text.indexOf("inf"), -1) << c.name << ": " << text;
+        bh::Processor again;
+        juce::MemoryBlock saved;
+        p.getStateInformation(saved);
+        restore(again, saved);
+        EXPECT_EQ(values(again), v) << c.name;
+    }
+}
+
+TEST(SavedState, NumbersAreReadInOneFormOnly)
+{
+    const std::pair<const char*, double> good[] = {{"17", 17.0},   {" -2.5e1 ", -25.0}, {"+.5", 0.5}, {"5.", 5.0},
+                                                   {"1E2", 100.0}, {"0.1", 0.1},        {"7.199999809265137", 7.199999809265137}};
+    for (const auto& [text, number] : good)
+        EXPECT_EQ(bh::PluginStateBlock::readNumber(text), number) << text;
+    for (const char* text : {"", " ", "abc", "nan", "inf", "-inf", "0x10", "1e", "e5", ".", "--1", "+-1", "1,5", "1 2",
+                             "1e+3333333333333", "1e-3333333333333", "17abc"})
+        EXPECT_FALSE(bh::PluginStateBlock::readNumber(text).has_value()) << text;
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+// libFuzzer target: any bytes as the chunk a VST 2 host hands the built plug-in (effSetChunk), as the
+// bank's and as the program's. Every parameter must stay finite and in its range, and the chunk the plug-in
+// gives next (effGetChunk) must restore the same values.
+#include "VstPlugin.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+vsthost::VstPlugin* plugin = nullptr;
+
+std::vector<float> values()
+{
+    std::vector<float> v;
+    for (int i = 0; i < plugin->numParameters(); ++i) {
+        const float normalised = plugin->parameter(i);
+        if (!(normalised >= 0.0f && normalised <= 1.0f))
+            std::abort();
+        v.push_back(normalised);
+    }
+    return v;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static vsthost::VstLibrary library(BH_PLUGIN_PATH);
+    static vsthost::VstPlugin instance(library);
+    plugin = &instance;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Exactly the input's bytes, so AddressSanitizer sees any read past them.
+    std::vector<char> chunk(data, data + size);
+    const int index = size % 2 == 0 ? 0 : 1;
+    plugin->dispatch(effSetChunk, index, static_cast<intptr_t>(chunk.size()), chunk.data());
+    const auto restored = values();
+    plugin->setState(plugin->state());
+    if (values() != restored)
+        std::abort();
+    return 0;
+}
