@@ -9,6 +9,7 @@
 #include "AAX_VTransport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -302,7 +303,9 @@ AAX_Result AAX_CEffectParameters::GetParameterNormalized(const char* id, double*
 AAX_Result AAX_CEffectParameters::RequestParameterNormalized(const char* id, double value)
 {
     return WithParameter(id, [&](AAX_IParameter& p) {
-        p.SetNormalized(value);
+        // A value that is not a number would be stored and read back as one: the parameter keeps its own.
+        if (std::isfinite(value))
+            p.SetNormalized(value);
         return AAXResult::kSuccess;
     });
 }
@@ -341,6 +344,8 @@ AAX_Result AAX_CEffectParameters::EndParameterTouch(const char* id)
 AAX_Result AAX_CEffectParameters::ApplyParameterNormalized(const char* id, double value)
 {
     return WithParameter(id, [&](AAX_IParameter& p) {
+        if (!std::isfinite(value))
+            return AAXResult::kSuccess;
         p.ApplyNormalized(value);
         const AAX_Result marked = packetDispatcher.MarkDirty(id);
         ++changeCount;

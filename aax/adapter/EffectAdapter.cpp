@@ -14,6 +14,7 @@
 #include "plugin/Processor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -185,7 +186,8 @@ AAX_Result EffectAdapter::GetParameterNormalized(const char* id, double* out)
 AAX_Result EffectAdapter::ApplyParameterNormalized(const char* id, double value)
 {
     const AAX_Result applied = AAX_CEffectParameters::ApplyParameterNormalized(id, value);
-    if (applied != AAXResult::kSuccess)
+    // The base ignores a value that is not a number; so does the processor.
+    if (applied != AAXResult::kSuccess || !std::isfinite(value))
         return applied;
     return AAX_Guarded([&] {
         if (juce::RangedAudioParameter* p = pluginParameter(id)) {

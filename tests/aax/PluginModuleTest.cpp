@@ -302,6 +302,25 @@ TEST_F(Plugin, AHostValueReachesTheProcessorAndCounts)
     EXPECT_EQ(Normalized(effect, "stomp1_tone"), 0.75);
 }
 
+TEST_F(Plugin, AValueThatIsNotANumberChangesNothing)
+{
+    EffectParameters& effect = Instance();
+    ASSERT_EQ(effect.ApplyParameterNormalized("stomp1_drive", 0.5), 0);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(effect.ApplyParameterNormalized("stomp1_drive", bad), 0);
+        EXPECT_EQ(effect.RequestParameterNormalized("stomp1_drive", bad), 0);
+    }
+    // An infinite delta is limited to the range like any other; one that is not a number is ignored.
+    EXPECT_EQ(effect.ApplyParameterNormalizedDelta("stomp1_drive", std::nan("")), 0);
+    EXPECT_EQ(Normalized(effect, "stomp1_drive"), 0.5);
+    EXPECT_EQ(Text(effect, "stomp1_drive"), "32");
+    int32_t changes = -1;
+    EXPECT_EQ(effect.GetChangeCount(&changes), 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(HostOf(0).automation.CallsAt(5).size(), 0u);
+    EXPECT_EQ(HostOf(0).automation.CallsAt(6).size(), 1u);
+}
+
 TEST_F(Plugin, ChunksCarryEveryValueToASecondInstance)
 {
     EffectParameters& a = Instance();
