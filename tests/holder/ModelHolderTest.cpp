@@ -286,6 +286,14 @@ TEST(ModelHolder, LevelEventsRetargetTheRamps)
     rig.set(rig.m->outputLevelEvents, std::numeric_limits<double>::quiet_NaN());
     rig.runSilence(0);
     EXPECT_EQ(h.outputRamp.targetGain(), 0.35f);
+    // Events between two blocks: a NaN after a valid level leaves that level to the block.
+    rig.set(rig.m->inputLevelEvents, 0.8);
+    rig.set(rig.m->inputLevelEvents, std::numeric_limits<double>::quiet_NaN());
+    rig.set(rig.m->outputLevelEvents, 2.0);
+    rig.set(rig.m->outputLevelEvents, std::numeric_limits<double>::quiet_NaN());
+    rig.runSilence(0);
+    EXPECT_EQ(h.inputRamp.targetGain(), 0.8f);
+    EXPECT_EQ(h.outputRamp.targetGain(), float(2.0 * 0.35));
 }
 
 TEST(ModelHolder, RampLengthFollowsTheBaseRate)
