@@ -247,6 +247,16 @@ TEST(ModelHolder, KnobIndexReachesBothStages)
         rig.runSilence(0); // the audio thread takes the new set at its next block
         EXPECT_EQ(rig.m->holder.channel0.clippingStage().knobIndex(), c.index);
         EXPECT_EQ(rig.m->holder.channel1.clippingStage().knobIndex(), c.index);
+        // The circuit description follows the set taken, and deriving again keeps that set's matrices.
+        auto& stage = rig.m->holder.channel1.clippingStage();
+        ClippingStage inPlace(stage.sampleRate());
+        inPlace.setKnobIndex(c.index);
+        EXPECT_EQ(stage.nodalSystem().nodalMatrix, inPlace.nodalSystem().nodalMatrix);
+        const auto taken = stage.knobSet();
+        stage.deriveStateSpace();
+        EXPECT_EQ(stage.knobSet().A, taken.A);
+        EXPECT_EQ(stage.knobSet().G, taken.G);
+        EXPECT_EQ(stage.knobSet().D, taken.D);
     }
     const auto& counters = rig.m->holder.handOffCounters();
     EXPECT_EQ(counters.tornKnobSets, 0u);
