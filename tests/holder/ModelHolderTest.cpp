@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -324,4 +325,55 @@ TEST(ModelHolder, FootSwitchSelectsTheBlock)
     rig.set(rig.m->stompOnVar, false);
     EXPECT_FALSE(rig.m->holder.channel0.pedalSelected());
     EXPECT_FALSE(rig.m->holder.channel1.pedalSelected());
+}
+
+// A rate, quality or routing change starts the models afresh: filters, both stages and the input ramp.
+// A holder that played loud before the change then plays exactly like one that heard silence.
+TEST(ModelHolder, ConfigurationChangeLeavesNoTraceOfWhatPlayedBefore)
+{
+    struct Change {
+        const char* what;
+        double rate0;
+        unsigned int quality0;
+        std::function<void(HolderRig&)> apply;
+    };
+    const Change changes[] = {
+        {"routing", 44100.0, 1, [](HolderRig& r) { r.setRouting(1, 2); r.setRouting(2, 2); }}, // and back
+        {"rate, same setup", 22050.0, 0, [](HolderRig& r) { r.setRate(44100.0, 0); }}, // (44100, 2, 1) both
+        {"rate, new setup", 44100.0, 1, [](HolderRig& r) { r.setRate(48000.0, 1); }},
+        {"quality", 44100.0, 0, [](HolderRig& r) { r.setRate(44100.0, 1); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        HolderRig loud, quiet;
+        for (HolderRig* r : {&loud, &quiet}) {
+            r->setRate(c.rate0, c.quality0);
+            r->setRouting(2, 2);
+            r->setKnobs(48, 20, 40);
+            r->set(r->m->stompOnVar, true);
+            r->runSilence(5000);
+        }
+        std::vector<float> left(3000), right(3000);
+        for (int i = 0; i < 3000; ++i) {
+            left[i] = float(0.9 * std::sin(0.05 * i));
+            right[i] = float(0.7 * std::cos(0.03 * i));
+        }
+        loud.run(left, right);
+        quiet.runSilence(3000);
+        c.apply(loud);
+        c.apply(quiet);
+        std::vector<float> l[2], r[2];
+        for (int k = 0; k < 2; ++k) {
+            l[k].resize(2000);
+            r[k].resize(2000);
+            for (int i = 0; i < 2000; ++i) {
+                l[k][i] = float(0.4 * std::sin(0.02 * i));
+                r[k][i] = float(0.3 * std::sin(0.07 * i));
+            }
+        }
+        loud.run(l[0], r[0]);
+        quiet.run(l[1], r[1]);
+        EXPECT_EQ(l[0], l[1]);
+        EXPECT_EQ(r[0], r[1]);
+    }
 }
