@@ -9,6 +9,8 @@
 #include "AAX_CParameterRegistry.h"
 #include "RecordingController.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -276,8 +278,25 @@ TEST(RecursiveMutex, UnlockByAnotherThreadDoesNothing)
 
 TEST(RecursiveMutex, GuardWithoutMutexRunsUnlocked)
 {
-    AAX_CRecursiveMutexGuard guard(nullptr);
-    SUCCEED();
+    // A guard on a real mutex takes a lock (so the count sees one); a guard on none takes none and,
+    // at its end, releases nothing.
+    AAX_CRecursiveMutex mutex;
+    std::size_t realLocks = 0, nullLocks = 0;
+    {
+        bh::test::AllocationScope scope;
+        { AAX_CRecursiveMutexGuard guard(&mutex); }
+        realLocks = scope.locks();
+    }
+    {
+        bh::test::AllocationScope scope;
+        { AAX_CRecursiveMutexGuard guard(nullptr); }
+        nullLocks = scope.locks();
+    }
+    EXPECT_GE(realLocks, 1u);
+    EXPECT_EQ(nullLocks, 0u);
+    // Nothing was left held: another thread takes the mutex at once.
+    std::thread other([&] { EXPECT_TRUE(mutex.Lock()); mutex.Unlock(); });
+    other.join();
 }
 
 TEST_F(PacketDispatcher, PostsWhileAnotherThreadAppliesValues)
