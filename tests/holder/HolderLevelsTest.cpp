@@ -180,7 +180,9 @@ TEST(HolderLevels, SmallSignalGainIsTheCircuitsLinearGain)
         SCOPED_TRACE(testing::Message() << "drive " << s.drive << " tone " << s.tone << " level " << s.level);
         const double gain = std::abs(bufferGain(1000.0) * clippingStage(pots(s.drive, s.tone, s.level), 1000.0)(10));
         const double expected = gain * amplitude / std::sqrt(2.0);
-        EXPECT_NEAR(holderRms(s.drive, s.tone, s.level, amplitude), expected, 0.02 * expected);
+        const double measured = holderRms(s.drive, s.tone, s.level, amplitude);
+        std::printf("expected %.4f mV rms, measured %.4f\n", 1e3 * expected, 1e3 * measured);
+        EXPECT_NEAR(measured, expected, 0.02 * expected);
     }
 }
 
