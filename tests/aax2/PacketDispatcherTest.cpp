@@ -292,7 +292,8 @@ TEST(RecursiveMutex, GuardWithoutMutexRunsUnlocked)
         { AAX_CRecursiveMutexGuard guard(nullptr); }
         nullLocks = scope.locks();
     }
-    EXPECT_GE(realLocks, 1u);
+    if (bh::test::AllocationScope::countsLocks())
+        EXPECT_GE(realLocks, 1u);
     EXPECT_EQ(nullLocks, 0u);
     // Nothing was left held: another thread takes the mutex at once.
     std::thread other([&] { EXPECT_TRUE(mutex.Lock()); mutex.Unlock(); });

@@ -48,7 +48,9 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
+// The sanitizers interpose the lock themselves; under them no lock is counted.
 #if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define BH_COUNTS_LOCKS 1
 extern "C" int pthread_mutex_lock(pthread_mutex_t* m) {
     using Fn = int (*)(pthread_mutex_t*);
     static Fn next = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
@@ -69,5 +71,13 @@ AllocationScope::~AllocationScope() { armed = wasArmed; }
 
 std::size_t AllocationScope::allocations() const { return allocationCount - allocationsAtStart; }
 std::size_t AllocationScope::locks() const { return lockCount - locksAtStart; }
+
+bool AllocationScope::countsLocks() {
+#ifdef BH_COUNTS_LOCKS
+    return true;
+#else
+    return false;
+#endif
+}
 
 } // namespace bh::test

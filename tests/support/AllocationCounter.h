@@ -14,6 +14,8 @@ public:
 
     std::size_t allocations() const;
     std::size_t locks() const;
+    // False in sanitizer builds, where locks() stays 0.
+    static bool countsLocks();
 
 private:
     std::size_t allocationsAtStart;
