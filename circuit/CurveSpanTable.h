@@ -37,17 +37,19 @@ public:
             cells[std::size_t(j)] = Cell{starts[std::size_t(s) + 1], s};
         }
         cellCount = double(n);
-        lastCell = n;
+        lastCell = double(n);
     }
 
     // The span whose knot interval [start, next start) holds u (the last one also holds u = 1), by
-    // the same rule as Eigen's span search; u outside [0, 1] (or a NaN) gives the first or last span.
+    // the same rule as Eigen's span search; a finite u outside [0, 1] (or a NaN) gives the first or
+    // last span, however far out it lies.
     int span(double u) const
     {
-        int j = int(u * cellCount);  // truncated; out of int's range (or a NaN) gives INT_MIN
-        j = j > 0 ? j : 0;
-        j = j < lastCell ? j : lastCell;
-        const Cell& cell = cells[std::size_t(j)];
+        // Clamped while still a double (a NaN takes 0): converting a value int cannot hold is undefined.
+        double c = u * cellCount;
+        c = c > 0.0 ? c : 0.0;
+        c = c < lastCell ? c : lastCell;
+        const Cell& cell = cells[std::size_t(c)];
         return cell.span + (u >= cell.nextStart);
     }
 
@@ -80,7 +82,7 @@ private:
     std::array<double, spanCount + 1> starts{};
     std::vector<Cell> cells;
     double cellCount = 0.0;
-    int lastCell = 0;
+    double lastCell = 0.0;
 };
 
 // One curve: its value is (c0 + c1·w) + c2·w·w with w = u − origin, on the row that holds u.

@@ -148,14 +148,15 @@ void Model_qs_body2<Diode, MT, ST>::setKnobIndex(unsigned int index) {
 }
 
 template <class Diode, class MT, class ST>
-void Model_qs_body2<Diode, MT, ST>::buildNodalMatrix() {
-    stampNodalSystem(parts, knobs.pots, rate, nodal);
-    deriveStateSpace();
+typename Model_qs_body2<Diode, MT, ST>::NodalSystem Model_qs_body2<Diode, MT, ST>::nodalSystem() const {
+    NodalSystem n;
+    stampNodalSystem(parts, knobs.pots, rate, n);
+    return n;
 }
 
 template <class Diode, class MT, class ST>
 void Model_qs_body2<Diode, MT, ST>::deriveStateSpace() {
-    deriveKnobSet(nodal, knobs);
+    deriveKnobSet(nodalSystem(), knobs);
     knobs.sampleRate = rate;
 }
 

@@ -85,7 +85,9 @@ public:
 
     // Knob positions from a KnobIndex; an index past the last setting is clamped to it.
     void setKnobIndex(unsigned int index);
-    void buildNodalMatrix();
+    // Both derive A..K from the nodal system of the current knob positions and rate. The stage keeps no
+    // nodal system of its own, so none can lag behind a knob set taken from the hand-off.
+    void buildNodalMatrix() { deriveStateSpace(); }
     void deriveStateSpace();
 
     double processSample(double u) {
@@ -122,7 +124,8 @@ public:
     static void deriveKnobSet(const NodalSystem& nodal, KnobSet& out);
 
     const KnobSet& knobSet() const { return knobs; }
-    const NodalSystem& nodalSystem() const { return nodal; }
+    // The stamped circuit of the current knob positions and rate (read it where no block runs).
+    NodalSystem nodalSystem() const;
     const Components& components() const { return parts; }
     const ClipperCurveBank& curveBank() const { return bank; }
     const Diode& diode() const { return diodePair; }
@@ -146,7 +149,6 @@ private:
     KnobSet knobs;
     ClipperCurveBank bank;
     Diode diodePair;
-    NodalSystem nodal;
     double rate;
     Components parts;
 };

@@ -106,13 +106,29 @@ public:
         F = Xn.row(a) - Xn.row(b);
     }
 
-    // The DC operating point the stage starts from after a rate change or a mode selection.
-    void resetToOperatingPoint() {
+    // The DC operating point at `sampleRate`: port prediction, states and port currents.
+    struct OperatingPoint {
+        typename ST::PredictionVector p;
+        typename ST::StateVector x;
+        typename ST::PortVector i;
+    };
+
+    OperatingPoint operatingPoint() const {
         const double s = sampleRate * 5.668934240362812e-06;
-        portPrediction << 1.87553, 5.64528;
+        OperatingPoint op;
+        op.p << 1.87553, 5.64528;
+        op.x << s * 0.0236506, s * -1.04401;
+        op.i << 2.2513e-6, 2.9367e-4;
+        return op;
+    }
+
+    // The stage starts from its operating point after a rate change or a mode selection.
+    void resetToOperatingPoint() {
+        const OperatingPoint op = operatingPoint();
+        portPrediction = op.p;
         inputVector << 0.0, 4.5, 9.0;
-        stateVector << s * 0.0236506, s * -1.04401;
-        portCurrents << 2.2513e-6, 2.9367e-4;
+        stateVector = op.x;
+        portCurrents = op.i;
         outputValue = 0.0;
     }
 

@@ -4,6 +4,7 @@
 #include "NNetParams.h"
 
 #include <Eigen/Dense>
+#include <cmath>
 #include <iostream>
 
 template <typename Model, int Ports, int Hidden>
@@ -101,6 +102,11 @@ public:
                              + this->F * this->portCurrents)(0);
         const Mat<2, 1> next = this->A * this->stateVector + this->B * this->inputVector
                                + this->C * this->portCurrents;
+        if (!std::isfinite(this->outputValue + next.sum())) {
+            // A non-finite input would stay in the states for ever: start afresh from the operating point.
+            this->resetToOperatingPoint();
+            return 0.0;
+        }
         this->stateVector = next;
         return this->outputValue;
     }

@@ -2,6 +2,7 @@
 // A gain target posted by the configuring thread and taken by the audio thread: the target and a
 // sequence number travel in one 64-bit word, so a target never arrives half written.
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -9,8 +10,11 @@ namespace bh {
 
 class RampTargetPost {
 public:
+    // A NaN is no target (the ramp ignores it), so it must not displace one posted before it.
     void post(float target)
     {
+        if (std::isnan(target))
+            return;
         std::uint32_t bits;
         std::memcpy(&bits, &target, sizeof bits);
         const std::uint64_t sequence = (word.load(std::memory_order_relaxed) >> 32) + 1;

@@ -95,7 +95,7 @@ TEST(ClippingStageMatrices, NodalStampsFollowTheCircuit) {
     ClippingStage stage(176400.0);
     stage.setKnobIndex(knob(10, 20, 30));
     stage.buildNodalMatrix();
-    const auto& n = stage.nodalSystem();
+    const auto n = stage.nodalSystem();
     const auto& m = n.nodalMatrix;
     const auto& pots = stage.knobSet().pots;
     const double gc2 = 2.0 * 176400.0 * 3e-11;
@@ -304,6 +304,13 @@ TEST(ClippingStageHandOff, SetBuiltAsideEqualsTheInPlaceBuildAndLeavesTheStageAl
     EXPECT_EQ(inPlace.knobSet().G, stage.knobSet().G);
     EXPECT_EQ(inPlace.knobSet().K, stage.knobSet().K);
     EXPECT_EQ(21u, stage.curveIndex());
+    // What describes the circuit follows the set taken: the nodal system, and the matrices derived again.
+    EXPECT_EQ(inPlace.nodalSystem().nodalMatrix, stage.nodalSystem().nodalMatrix);
+    EXPECT_EQ(inPlace.nodalSystem().companionGain.diagonal(), stage.nodalSystem().companionGain.diagonal());
+    stage.deriveStateSpace();
+    EXPECT_EQ(inPlace.knobSet().A, stage.knobSet().A);
+    EXPECT_EQ(inPlace.knobSet().K, stage.knobSet().K);
+    EXPECT_EQ(inPlace.knobSet().F, stage.knobSet().F);
     for (int n = 0; n < 200; ++n) {
         const double u = 0.7 * std::sin(0.01 * n);
         EXPECT_EQ(inPlace.processSample(u), stage.processSample(u));

@@ -327,3 +327,19 @@ TEST(ClipperCurveBank, RowHintGivesExactlyTheGridsRow) {
         }
     }
 }
+
+// The grid finds a span for any parameter, however far outside [0, 1]: far beyond what a cell number
+// can hold, and NaN, take the end spans like the values just outside the range.
+TEST(ClipperCurveBankFaults, SpanOfAParameterFarOutsideTheRangeIsAnEndSpan) {
+    const auto& grid = ClipperCurveBank::spanGrid();
+    const int last = ClipperCurveBank::SpanGrid::spanCount - 1;
+    for (double u : {1.5, 4e6, 1e9, 1e300})
+        EXPECT_EQ(last, grid.span(u)) << u;
+    for (double u : {-0.5, -4e6, -1e9, -1e300, kNaN})
+        EXPECT_EQ(0, grid.span(u)) << u;
+    // Through the bank: an absurd prediction reads the straight lines, as p just past the ends does.
+    const auto& bank = stageAt(176400.0).curveBank();
+    for (double p : {4e7, 1e12, -4e7, -1e12})
+        EXPECT_NEAR(bank.referenceCurrent(p, 30), bank.clipperCurrent(p, 30),
+                    1e-12 * std::abs(bank.referenceCurrent(p, 30))) << p;
+}

@@ -5,6 +5,7 @@
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -183,6 +184,33 @@ TEST(NetworkStage, NonFiniteInputDoesNotPoisonTheCurrents) {
     s->resetToOperatingPoint();
     s->processSample(std::numeric_limits<double>::quiet_NaN());
     EXPECT_TRUE(s->portCurrents.allFinite());
+}
+
+// After a non-finite input the stage recovers by itself: from the next finite sample on it runs exactly
+// like a stage set to its operating point, instead of giving NaN until the next reset.
+TEST(NetworkStage, NonFiniteInputDoesNotPoisonLaterOutput) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+        SCOPED_TRACE(bad);
+        auto s = loadedStage(88200);
+        auto fresh = loadedStage(88200);
+        s->resetToOperatingPoint();
+        fresh->resetToOperatingPoint();
+        for (int n = 0; n < 1000; ++n)
+            s->processSample(0.5 * std::sin(0.02 * n));
+        for (int n = 0; n < 3; ++n)
+            EXPECT_EQ(s->processSample(bad), 0.0);
+        EXPECT_TRUE(s->stateVector.allFinite());
+        double peak = 0.0;
+        for (int n = 0; n < 2000; ++n) {
+            const double u = 0.5 * std::sin(0.03 * n);
+            const double y = s->processSample(u);
+            ASSERT_TRUE(std::isfinite(y)) << "sample " << n;
+            ASSERT_EQ(fresh->processSample(u), y) << "sample " << n;
+            peak = std::max(peak, std::abs(y));
+        }
+        EXPECT_GT(peak, 0.3);  // the buffer passes the signal again
+    }
 }
 
 } // namespace

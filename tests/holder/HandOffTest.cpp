@@ -57,3 +57,23 @@ TEST(RampTargetPost, DeliversTheLatestTargetOnceBitForBit)
     ASSERT_TRUE(post.take(target));
     EXPECT_EQ(target, std::numeric_limits<float>::denorm_min());
 }
+
+TEST(RampTargetPost, ANaNDoesNotDisplaceTheTargetPostedBeforeIt)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    RampTargetPost post;
+    float target = -1.0f;
+    post.post(nan);
+    EXPECT_FALSE(post.take(target)); // nothing to take: no target was posted
+    post.post(0.5f);
+    post.post(nan);
+    ASSERT_TRUE(post.take(target));
+    EXPECT_EQ(target, 0.5f);
+    post.post(0.25f);
+    post.post(nan);
+    post.post(0.75f); // the newest finite target wins
+    post.post(nan);
+    ASSERT_TRUE(post.take(target));
+    EXPECT_EQ(target, 0.75f);
+    EXPECT_FALSE(post.take(target));
+}

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -255,6 +256,16 @@ TEST(ModelHolder, KnobIndexReachesBothStages)
         rig.runSilence(0); // the audio thread takes the new set at its next block
         EXPECT_EQ(rig.m->holder.channel0.clippingStage().knobIndex(), c.index);
         EXPECT_EQ(rig.m->holder.channel1.clippingStage().knobIndex(), c.index);
+        // The circuit description follows the set taken, and deriving again keeps that set's matrices.
+        auto& stage = rig.m->holder.channel1.clippingStage();
+        ClippingStage inPlace(stage.sampleRate());
+        inPlace.setKnobIndex(c.index);
+        EXPECT_EQ(stage.nodalSystem().nodalMatrix, inPlace.nodalSystem().nodalMatrix);
+        const auto taken = stage.knobSet();
+        stage.deriveStateSpace();
+        EXPECT_EQ(stage.knobSet().A, taken.A);
+        EXPECT_EQ(stage.knobSet().G, taken.G);
+        EXPECT_EQ(stage.knobSet().D, taken.D);
     }
     const auto& counters = rig.m->holder.handOffCounters();
     EXPECT_EQ(counters.tornKnobSets, 0u);
@@ -294,6 +305,14 @@ TEST(ModelHolder, LevelEventsRetargetTheRamps)
     rig.set(rig.m->outputLevelEvents, std::numeric_limits<double>::quiet_NaN());
     rig.runSilence(0);
     EXPECT_EQ(h.outputRamp.targetGain(), 0.35f);
+    // Events between two blocks: a NaN after a valid level leaves that level to the block.
+    rig.set(rig.m->inputLevelEvents, 0.8);
+    rig.set(rig.m->inputLevelEvents, std::numeric_limits<double>::quiet_NaN());
+    rig.set(rig.m->outputLevelEvents, 2.0);
+    rig.set(rig.m->outputLevelEvents, std::numeric_limits<double>::quiet_NaN());
+    rig.runSilence(0);
+    EXPECT_EQ(h.inputRamp.targetGain(), 0.8f);
+    EXPECT_EQ(h.outputRamp.targetGain(), float(2.0 * 0.35));
 }
 
 TEST(ModelHolder, RampLengthFollowsTheBaseRate)
@@ -314,4 +333,55 @@ TEST(ModelHolder, FootSwitchSelectsTheBlock)
     rig.set(rig.m->stompOnVar, false);
     EXPECT_FALSE(rig.m->holder.channel0.pedalSelected());
     EXPECT_FALSE(rig.m->holder.channel1.pedalSelected());
+}
+
+// A rate, quality or routing change starts the models afresh: filters, both stages and the input ramp.
+// A holder that played loud before the change then plays exactly like one that heard silence.
+TEST(ModelHolder, ConfigurationChangeLeavesNoTraceOfWhatPlayedBefore)
+{
+    struct Change {
+        const char* what;
+        double rate0;
+        unsigned int quality0;
+        std::function<void(HolderRig&)> apply;
+    };
+    const Change changes[] = {
+        {"routing", 44100.0, 1, [](HolderRig& r) { r.setRouting(1, 2); r.setRouting(2, 2); }}, // and back
+        {"rate, same setup", 22050.0, 0, [](HolderRig& r) { r.setRate(44100.0, 0); }}, // (44100, 2, 1) both
+        {"rate, new setup", 44100.0, 1, [](HolderRig& r) { r.setRate(48000.0, 1); }},
+        {"quality", 44100.0, 0, [](HolderRig& r) { r.setRate(44100.0, 1); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        HolderRig loud, quiet;
+        for (HolderRig* r : {&loud, &quiet}) {
+            r->setRate(c.rate0, c.quality0);
+            r->setRouting(2, 2);
+            r->setKnobs(48, 20, 40);
+            r->set(r->m->stompOnVar, true);
+            r->runSilence(5000);
+        }
+        std::vector<float> left(3000), right(3000);
+        for (int i = 0; i < 3000; ++i) {
+            left[i] = float(0.9 * std::sin(0.05 * i));
+            right[i] = float(0.7 * std::cos(0.03 * i));
+        }
+        loud.run(left, right);
+        quiet.runSilence(3000);
+        c.apply(loud);
+        c.apply(quiet);
+        std::vector<float> l[2], r[2];
+        for (int k = 0; k < 2; ++k) {
+            l[k].resize(2000);
+            r[k].resize(2000);
+            for (int i = 0; i < 2000; ++i) {
+                l[k][i] = float(0.4 * std::sin(0.02 * i));
+                r[k][i] = float(0.3 * std::sin(0.07 * i));
+            }
+        }
+        loud.run(l[0], r[0]);
+        quiet.run(l[1], r[1]);
+        EXPECT_EQ(l[0], l[1]);
+        EXPECT_EQ(r[0], r[1]);
+    }
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <random>
 #include <vector>
 
@@ -107,32 +109,84 @@ TEST(OversamplingPrototype, FactorTwoTapsAreTheGivenSinglePrecisionValues)
     EXPECT_NEAR(sum, 1.0005756778991781, 1e-15);
 }
 
-TEST(OversamplingPrototype, FactorFourIsTheKaiserRuleInSinglePrecision)
+// The prototypes' responses against figures worked out apart from the code that makes them (a separate
+// design of the windowed sincs and their spectra; for factor 2 the response its taps are given with).
+// Frequencies in units of the host rate; the prototype runs at L times it.
+struct ResponseFigures {
+    double peakDb, peakAt;     // largest gain below 0.35 and where it lies
+    double minus3At;           // first frequency where the gain falls below -3 dB
+    double minus6At;           // ... below -6.02 dB (the windowed sinc's cut-off), 0: not checked
+    double stopFrom, stopDb;   // from here up to the model rate's Nyquist frequency, at most this
+};
+
+template <int L>
+void checkResponse(const ResponseFigures& expected)
 {
-    const auto& h = oversamplingPrototype<4>();
-    const auto rule = designKaiserLowpass(4, 4.0);
-    for (int k = 0; k < 64; ++k) {
-        EXPECT_EQ(h[k], double(float(rule[k]))) << k;
-        EXPECT_EQ(h[k], h[63 - k]);
+    const auto& h = oversamplingPrototype<L>();
+    auto gainDb = [&](double f) {
+        std::complex<double> sum = 0.0;
+        for (int k = 0; k < 16 * L; ++k)
+            sum += h[k] * std::polar(1.0, -2.0 * M_PI * f / L * k);
+        return 20.0 * std::log10(std::abs(sum));
+    };
+    const double step = 1.0 / 4000.0;
+    double peak = -1e9, peakAt = 0.0, minus3 = 0.0, minus6 = 0.0, stop = -1e9;
+    for (int i = 0; i * step <= 0.5 * L; ++i) {
+        const double f = i * step, g = gainDb(f);
+        if (f < 0.35 && g > peak) {
+            peak = g;
+            peakAt = f;
+        }
+        if (minus3 == 0.0 && g < -3.0)
+            minus3 = f;
+        if (minus6 == 0.0 && g < -6.0206)
+            minus6 = f;
+        if (f >= expected.stopFrom)
+            stop = std::max(stop, g);
     }
-    EXPECT_EQ(h[0], double(0.00055654446f));
-    EXPECT_EQ(h[31], double(0.21089174f));
-    EXPECT_EQ(h[32], double(0.21089174f));
+    EXPECT_NEAR(peak, expected.peakDb, 0.01);
+    EXPECT_NEAR(peakAt, expected.peakAt, 0.01);
+    EXPECT_NEAR(minus3, expected.minus3At, 0.002);
+    if (expected.minus6At > 0.0)
+        EXPECT_NEAR(minus6, expected.minus6At, 0.002);
+    EXPECT_LE(stop, expected.stopDb);
+    EXPECT_GT(stop, expected.stopDb - 1.0); // the level itself, not merely a bound far above it
 }
 
-TEST(OversamplingPrototype, FactorEightIsTheKaiserRuleToTenDigits)
+TEST(OversamplingPrototype, FactorTwoRespondsAsItsTapsAreGiven)
 {
+    // +0.87 dB near 0.26, -3 dB at 0.353, -52 dB at 0.5 and equiripple at most -85 dB above 0.53.
+    checkResponse<2>({0.879, 0.258, 0.3535, 0.0, 0.53, -84.99});
+    const auto& h = oversamplingPrototype<2>();
+    std::complex<double> half = 0.0;
+    for (int k = 0; k < 32; ++k)
+        half += h[k] * std::polar(1.0, -M_PI / 2.0 * k);
+    EXPECT_NEAR(20.0 * std::log10(std::abs(half)), -52.08, 0.05);
+}
+
+TEST(OversamplingPrototype, FactorFourIsAKaiserSincWithBetaFour)
+{
+    // Unit gain at DC, a ripple of a few hundredths of a dB, -3 dB at 0.408, the cut-off 19 kHz at
+    // 44.1 kHz (0.4308) at -6 dB, at most -50.9 dB from 0.55 up.
+    checkResponse<4>({0.0237, 0.328, 0.4083, 0.4308, 0.55, -50.9});
+    const auto& h = oversamplingPrototype<4>();
+    EXPECT_EQ(h[0], double(0.00055654446f));
+    EXPECT_EQ(h[31], double(0.21089174f));
+    for (int k = 0; k < 64; ++k)
+        EXPECT_EQ(h[k], h[63 - k]);
+}
+
+TEST(OversamplingPrototype, FactorEightIsAKaiserSincWithBetaSeven)
+{
+    // β = 7: a stop band near -72 dB (Kaiser's rule A = β / 0.1102 + 8.7), here at most -70.7 dB from
+    // 0.58 up; a passband flat to three thousandths of a dB; -3 dB at 0.4015 and -6 dB at the cut-off.
+    checkResponse<8>({0.0028, 0.277, 0.4015, 0.4310, 0.58, -70.7});
     const auto& h = oversamplingPrototype<8>();
-    const auto rule = designKaiserLowpass(8, 7.0);
-    for (int k = 0; k < 128; ++k) {
-        EXPECT_NEAR(h[k], rule[k], 4e-9) << k;
-        EXPECT_EQ(h[k], h[127 - k]);
-    }
-    // The quoted taps of the table this factor has always used.
     EXPECT_NEAR(h[0], 1.43592988e-05, 4e-9);
     EXPECT_NEAR(h[63], 0.1071766019, 4e-9);
     EXPECT_NEAR(h[64], 0.1071766019, 4e-9);
-    EXPECT_NEAR(h[0], rule[0], 5e-15); // ten significant digits
+    for (int k = 0; k < 128; ++k)
+        EXPECT_EQ(h[k], h[127 - k]);
 }
 
 TEST(Oversampling, FirstSubSamplesAreTheScaledLeadingTaps)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 using namespace bh;
@@ -96,6 +97,22 @@ void configure(HolderRig& rig)
     rig.set(rig.m->stompOnVar, true);
 }
 
+// Two holders configured alike, one to run both channels side by side, one each channel on its own,
+// and the test signal for them.
+struct TwinRigs {
+    explicit TwinRigs(int frames)
+    {
+        configure(lanes);
+        configure(single);
+        testSignal(frames, 44100.0, inLeft, inRight);
+    }
+    // Channel c's model input at frame n.
+    double input(int c, int n) const { return 0.8 * (c == 0 ? inLeft : inRight)[std::size_t(n)]; }
+
+    HolderRig lanes, single;
+    std::vector<float> inLeft, inRight;
+};
+
 } // namespace
 
 TEST(ReferenceEvaluation, HolderOutputEqualsTheStraightforwardEvaluation)
@@ -163,16 +180,10 @@ TEST(ReferenceEvaluation, HolderOutputEqualsTheStraightforwardEvaluation)
 // (the pair hands its lanes back to the stages and takes them up again).
 TEST(ReferenceEvaluation, ChannelPairEqualsEachChannelOnItsOwn)
 {
-    HolderRig lanes, single;
-    configure(lanes);
-    configure(single);
-    const double rate = 44100.0;
     const int frames = 20000;
-    std::vector<float> inLeft, inRight;
-    testSignal(frames, rate, inLeft, inRight);
-
-    auto& a = lanes.m->holder;
-    auto& b = single.m->holder;
+    TwinRigs twins(frames);
+    auto& a = twins.lanes.m->holder;
+    auto& b = twins.single.m->holder;
     double peak = 0.0, worst = 0.0;
     std::vector<double> out[2][2];
     {
@@ -182,7 +193,7 @@ TEST(ReferenceEvaluation, ChannelPairEqualsEachChannelOnItsOwn)
                 a.channel1.selectBlock(n == 12000);
                 b.channel1.selectBlock(n == 12000);
             }
-            double x0 = 0.8 * inLeft[std::size_t(n)], x1 = 0.8 * inRight[std::size_t(n)];
+            double x0 = twins.input(0, n), x1 = twins.input(1, n);
             const double y0 = b.channel0.oversampledTick<4>(x0), y1 = b.channel1.oversampledTick<4>(x1);
             pair.tick<4>(x0, x1);
             const double got[2] = {x0, x1}, want[2] = {y0, y1};
@@ -206,4 +217,37 @@ TEST(ReferenceEvaluation, ChannelPairEqualsEachChannelOnItsOwn)
     EXPECT_NEAR(0.0, (a.channel1.inputStage().stateVector - b.channel1.inputStage().stateVector).norm(),
                 1e-12 * b.channel1.inputStage().stateVector.norm());
     std::printf("worst difference %.3g of the peak\n", worst);
+}
+
+// A non-finite model sample (one the block routines' guard would stop; here it goes straight into the
+// tick) passes through the interpolator, then every stage it reaches starts afresh: the pedal plays
+// again once the interpolator has let it go, side by side exactly as each channel on its own.
+TEST(ReferenceEvaluation, ChannelsRecoverFromANonFiniteSampleSideBySideAsOnTheirOwn)
+{
+    const int frames = 8000;
+    TwinRigs twins(frames);
+    auto& a = twins.lanes.m->holder;
+    auto& b = twins.single.m->holder;
+    const double bad[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    const int badFrame[2] = {3000, 5000};
+    double after[2] = {0.0, 0.0}; // energy over the last 1000 frames
+    ChannelProcessor::Pair pair{a.channel0, a.channel1};
+    for (int n = 0; n < frames; ++n) {
+        double x[2] = {twins.input(0, n), twins.input(1, n)};
+        for (int c = 0; c < 2; ++c)
+            if (n == badFrame[c])
+                x[c] = bad[c];
+        const double want[2] = {b.channel0.oversampledTick<4>(x[0]), b.channel1.oversampledTick<4>(x[1])};
+        pair.tick<4>(x[0], x[1]);
+        for (int c = 0; c < 2; ++c) {
+            if (n >= badFrame[c] && n < badFrame[c] + 16) // the interpolator still holds the sample
+                continue;
+            ASSERT_TRUE(std::isfinite(x[c])) << "channel " << c << ", frame " << n;
+            ASSERT_NEAR(x[c], want[c], 1e-12) << "channel " << c << ", frame " << n;
+            if (n >= frames - 1000)
+                after[c] += x[c] * x[c];
+        }
+    }
+    for (int c = 0; c < 2; ++c)
+        EXPECT_GT(std::sqrt(after[c] / 1000), 0.05) << "channel " << c;
 }
