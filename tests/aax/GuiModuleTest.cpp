@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 using namespace simhost;
@@ -62,16 +61,9 @@ juce::Image ToImage(const std::vector<uint32_t>& pixels, int width, int height)
 TEST_F(Gui, ShowsTheEditorInTheHostsWindowAsTheVst2PluginDoes)
 {
     // The editor's picture through the VST 2 plug-in, for the same values.
-    const juce::File vst2 = juce::File(BH_SCREENSHOT_DIR).getChildFile("aax-gui-vst2-editor.png");
-    vst2.getParentDirectory().createDirectory();
-    const juce::String command = juce::String(BH_VSTHOST_PATH).quoted() + " " + juce::String(BH_PLUGIN_PATH).quoted()
-        + " --set stomp1_drive=40 --set stomp1_tone=10 --set stomp1_level=64 --set stomp1_on=Off"
-          " --set stereo_proc=Stereo --set ovrsampling_type=1 --set global_in_level=6.5 --screenshot "
-        + vst2.getFullPathName().quoted();
-    ASSERT_EQ(std::system(command.toRawUTF8()), 0) << command;
-    juce::FileInputStream in(vst2);
-    ASSERT_TRUE(in.openedOk());
-    const juce::Image expected = juce::PNGImageFormat().decodeImage(in);
+    const juce::Image expected = bh::test::vst2EditorScreenshot(
+        BH_VSTHOST_PATH, BH_PLUGIN_PATH, juce::File(BH_SCREENSHOT_DIR).getChildFile("aax-gui-vst2-editor.png"));
+    ASSERT_TRUE(expected.isValid());
 
     const std::pair<const char*, double> values[] = {
         {"stomp1_drive", 40.0 / 64}, {"stomp1_tone", 10.0 / 64}, {"stomp1_level", 1.0},  {"stomp1_on", 0.0},

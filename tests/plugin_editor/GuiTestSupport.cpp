@@ -185,4 +185,18 @@ int countPixelsApart(const juce::Image& a, const juce::Image& b, int tolerance)
     return count;
 }
 
+juce::Image vst2EditorScreenshot(const char* hostPath, const char* pluginPath, const juce::File& png)
+{
+    png.getParentDirectory().createDirectory();
+    png.deleteFile();
+    const juce::String command = juce::String(hostPath).quoted() + " " + juce::String(pluginPath).quoted() + " "
+        + screenshotSettings + " --screenshot " + png.getFullPathName().quoted();
+    const int status = std::system(command.toRawUTF8());
+    EXPECT_EQ(status, 0) << command;
+    juce::FileInputStream in(png);
+    if (status != 0 || !in.openedOk())
+        return {};
+    return juce::PNGImageFormat().decodeImage(in);
+}
+
 } // namespace bh::test

@@ -42,4 +42,13 @@ int countDifferentPixels(const juce::Image& a, const juce::Image& b);
 // through the X server's colour depth).
 int countPixelsApart(const juce::Image& a, const juce::Image& b, int tolerance);
 
+// The command-line host's "--set" arguments behind the editor screenshots: knobs off their defaults, foot
+// switch off, stereo, high quality, input level 6.5.
+inline constexpr const char* screenshotSettings =
+    "--set stomp1_drive=40 --set stomp1_tone=10 --set stomp1_level=64 --set stomp1_on=Off"
+    " --set stereo_proc=Stereo --set ovrsampling_type=1 --set global_in_level=6.5";
+// The editor as the command-line host shows the VST 2 plug-in with screenshotSettings, kept in `png`;
+// an invalid image when the host fails (the test also fails then).
+juce::Image vst2EditorScreenshot(const char* hostPath, const char* pluginPath, const juce::File& png);
+
 } // namespace bh::test

@@ -7,26 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace bh::test {
 namespace {
 
 TEST(VstEditorCapture, HostWindowShowsTheEditorForTheParametersSet)
 {
-    const juce::File folder(BH_SCREENSHOT_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile("vst2-editor.png");
-    file.deleteFile();
-    const juce::String command = juce::String(BH_VSTHOST_PATH).quoted() + " " + juce::String(BH_PLUGIN_PATH).quoted()
-        + " --set stomp1_drive=40 --set stomp1_tone=10 --set stomp1_level=64 --set stomp1_on=Off"
-          " --set stereo_proc=Stereo --set ovrsampling_type=1 --set global_in_level=6.5 --screenshot "
-        + file.getFullPathName().quoted();
-    ASSERT_EQ(std::system(command.toRawUTF8()), 0) << command;
-
-    juce::FileInputStream in(file);
-    ASSERT_TRUE(in.openedOk());
-    const auto shown = juce::PNGImageFormat().decodeImage(in);
+    const auto file = juce::File(BH_SCREENSHOT_DIR).getChildFile("vst2-editor.png");
+    const auto shown = vst2EditorScreenshot(BH_VSTHOST_PATH, BH_PLUGIN_PATH, file);
     ASSERT_EQ(shown.getWidth(), 370);
     ASSERT_EQ(shown.getHeight(), 476);
 
