@@ -81,6 +81,7 @@ unsigned int ModelHolderSignals::processingModeFunction(unsigned int chans, unsi
 {
     const unsigned int mode = processingModeFor(chans, outs);
     restartFromRest();
+    holder.inputRamp.restartFromZero(); // a new routing fades in
     holder.selectProcessRoutine(mode, rateCodeOf(setup));
     return mode;
 }
@@ -112,15 +113,20 @@ void ModelHolderSignals::outputLevelObserver(double level)
 
 void ModelHolderSignals::resetProcessingState()
 {
+    clearFilters();
+    holder.inputRamp.restartFromZero();
+}
+
+void ModelHolderSignals::clearFilters()
+{
     holder.channel0.clearFilters();
     holder.channel1.clearFilters();
-    holder.inputRamp.restartFromZero();
 }
 
 void ModelHolderSignals::restartFromRest()
 {
     holder.applyPendingChanges();
-    resetProcessingState();
+    clearFilters();
     holder.channel0.inputStage().resetToOperatingPoint();
     holder.channel1.inputStage().resetToOperatingPoint();
     holder.channel0.clippingStage().resetState();

@@ -39,13 +39,16 @@ public:
     void outputLevelObserver(double level);
 
     void resetProcessingState();
-    // Clears the models' history as a change of rate or routing does, keeping the configuration.
+    // Clears the models' history as a change of rate or routing does, keeping the configuration and the
+    // levels reached: the model at rest starts without a click, so nothing fades in.
     void restartFromRest();
     void setModelRate(double modelRate, double baseRate);
 
     Holder holder;
 
 private:
+    void clearFilters();
+
     // Held while the graph is built, so no turn elsewhere in the process overlaps it.
     std::unique_lock<std::recursive_mutex> buildLock;
 

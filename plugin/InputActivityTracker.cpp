@@ -7,19 +7,22 @@ namespace bh {
 
 namespace {
 
-// One channel's smoothed mean and mean square over its n samples x, taken with their sign; returns the
-// variance they leave.
-float track(float a, float& mean, float& meanSquare, const float* x, int n)
+// One channel's smoothed mean and squared deviation from it over its n samples x, taken with their sign;
+// returns the deviation they leave. The deviation grows by the offset from the mean times the step the
+// mean really took: the two never differ in sign, so rounding cannot make it negative, and a mean that
+// rounding holds still (constant input) adds nothing, so the gate closes on any constant.
+float track(double a, double& mean, double& deviation, const float* x, int n)
 {
-    float m = mean, ms = meanSquare;
+    double m = mean, d = deviation;
     for (int i = 0; i < n; ++i) {
-        const float v = InputActivityTracker::tracked(x[i]);
-        m = a * v + (1.0f - a) * m;
-        ms = (v * v) * a + (1.0f - a) * ms;
+        const double offset = double(InputActivityTracker::tracked(x[i])) - m;
+        const double next = m + a * offset;
+        d = (1.0 - a) * (d + offset * (next - m));
+        m = next;
     }
     mean = m;
-    meanSquare = ms;
-    return ms - m * m;
+    deviation = d;
+    return float(d);
 }
 
 } // namespace
@@ -45,7 +48,8 @@ int InputActivityTracker::channelsRead() const
 
 void InputActivityTracker::clearStatistics()
 {
-    mean = meanSquare = variance = rightMean = rightMeanSquare = 0.0f;
+    mean = deviation = rightMean = rightDeviation = 0.0;
+    variance = 0.0f;
 }
 
 void InputActivityTracker::updateMono(InputActivityTracker& t, juce::AudioBuffer<float>& buffer)
@@ -53,7 +57,7 @@ void InputActivityTracker::updateMono(InputActivityTracker& t, juce::AudioBuffer
     const int n = buffer.getNumSamples();
     if (n <= 0)
         return;
-    t.variance = track(t.coefficient, t.mean, t.meanSquare, buffer.getWritePointer(0), n);
+    t.variance = track(t.coefficient, t.mean, t.deviation, buffer.getWritePointer(0), n);
 }
 
 void InputActivityTracker::updateStereo(InputActivityTracker& t, juce::AudioBuffer<float>& buffer)
@@ -61,8 +65,8 @@ void InputActivityTracker::updateStereo(InputActivityTracker& t, juce::AudioBuff
     const int n = buffer.getNumSamples();
     if (n <= 0)
         return;
-    const float left = track(t.coefficient, t.mean, t.meanSquare, buffer.getWritePointer(0), n);
-    const float right = track(t.coefficient, t.rightMean, t.rightMeanSquare, buffer.getWritePointer(1), n);
+    const float left = track(t.coefficient, t.mean, t.deviation, buffer.getWritePointer(0), n);
+    const float right = track(t.coefficient, t.rightMean, t.rightDeviation, buffer.getWritePointer(1), n);
     t.variance = std::max(left, right);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The input activity gate: a smoothed mean and mean square of the input whose variance tells the processor
-// whether the block is worth running through the circuit model.
+// The input activity gate: a smoothed mean of the input and the smoothed squared deviation from it, whose
+// size tells the processor whether the block is worth running through the circuit model.
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -10,14 +10,17 @@ namespace bh {
 struct InputActivityTracker {
     using Update = void (*)(InputActivityTracker&, juce::AudioBuffer<float>&);
 
-    float mean = 0.0f;
-    float meanSquare = 0.0f;
+    // Channel 0's smoothed mean and squared deviation, in double: a quiet signal on a large offset must
+    // not drown in the rounding of the mean.
+    double mean = 0.0;
+    double deviation = 0.0;
     float coefficient = 1.13372e-4f;
+    // The gate's measure: the deviation, never negative.
     float variance = 0.0f;
     Update update = &updateNone;
-    // Channel 1's smoothed mean and mean square, tracked apart in stereo.
-    float rightMean = 0.0f;
-    float rightMeanSquare = 0.0f;
+    // Channel 1's, tracked apart in stereo.
+    double rightMean = 0.0;
+    double rightDeviation = 0.0;
 
     // Chooses the update for a routing of chans processed channels and outs output channels.
     void selectMode(int chans, int outs);

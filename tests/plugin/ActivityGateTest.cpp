@@ -152,6 +152,92 @@ TEST(ActivityGate, MonoToStereoIgnoresTheRightInputAsTheModelDoes)
     EXPECT_EQ(out.getMagnitude(1, 0, blockSize), 0.0f) << "a right-panned source must not pass dry";
 }
 
+TEST(ActivityGate, StereoInputOnTheRightAloneGoesThroughTheModel)
+{
+    ProcessorFixture f(2, 2);
+    f.set("stereo_proc", 1.0f);
+    f.p.prepareToPlay(44100.0, blockSize);
+    const auto out = lastSquareBlock(f, 2, false, true);
+    // A skipped block would leave both channels cleared.
+    EXPECT_GT(out.getMagnitude(1, 0, blockSize), 0.01f);
+}
+
+// Frames [offset, offset + frames) of a 220 Hz sine of the given amplitude on a constant offset.
+juce::AudioBuffer<float> offsetSine(int frames, float dc, float amplitude, int offset)
+{
+    juce::AudioBuffer<float> b(2, frames);
+    for (int i = 0; i < frames; ++i) {
+        const double phase = 2.0 * 3.141592653589793 * 220.0 * double(offset + i) / 44100.0;
+        b.setSample(0, i, float(dc + amplitude * std::sin(phase)));
+        b.setSample(1, i, b.getSample(0, i));
+    }
+    return b;
+}
+
+TEST(ActivityGate, QuietSignalsOnAnOffsetAreProcessed)
+{
+    // The statistic of a sine of amplitude A is A²/2 whatever the offset: from 5e-13 at A = 1e-6 up, above
+    // the gate's 1e-13, so the model runs and the block never leaves as digital silence. The offset's own
+    // onset has died away after 8 s (it decays as e^(−5 t)).
+    constexpr int frames = 8 * 44100;
+    const float offsets[] = {0.01f, 0.02f, 0.05f, 0.1f, 0.2f, 0.25f, 0.3f, 0.5f};
+    const float amplitudes[] = {1e-2f, 3e-3f, 1e-3f, 3e-4f, 1e-4f, 3e-5f, 1e-5f, 3e-6f, 1e-6f};
+    for (const float dc : offsets)
+        for (const float amplitude : amplitudes) {
+            InputActivityTracker t;
+            t.selectMode(1, 2);
+            for (int offset = 0; offset < frames; offset += blockSize) {
+                auto b = offsetSine(blockSize, dc, amplitude, offset);
+                t.update(t, b);
+            }
+            const float expected = 0.5f * amplitude * amplitude;
+            EXPECT_NEAR(t.variance, expected, 0.1f * expected) << "offset " << dc << ", amplitude " << amplitude;
+        }
+
+    // Through the processor, the quietest of them.
+    for (const float dc : {0.01f, 0.25f, 0.5f}) {
+        ProcessorFixture f;
+        f.p.prepareToPlay(44100.0, blockSize);
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> b;
+        for (int offset = 0; offset < frames; offset += blockSize) {
+            b = offsetSine(blockSize, dc, 1e-6f, offset);
+            f.p.processBlock(b, midi);
+        }
+        EXPECT_GT(b.getMagnitude(0, 0, blockSize), 0.0f) << "offset " << dc;
+    }
+}
+
+TEST(ActivityGate, ConstantInputClosesTheGate)
+{
+    const float levels[] = {1e-3f, -0.01f, 0.25f, -0.5f, 1.0f, 3.0f, -100.0f, 1.0e4f};
+    for (const float c : levels) {
+        InputActivityTracker t;
+        t.selectMode(2, 2);
+        juce::AudioBuffer<float> b(2, blockSize);
+        b.clear(1, 0, blockSize);
+        for (int i = 0; i < blockSize; ++i)
+            b.setSample(0, i, c);
+        for (int block = 0; block < 1300; ++block) // 15 s
+            t.update(t, b);
+        EXPECT_LE(t.variance, 1e-13f) << c;
+        EXPECT_GE(t.variance, 0.0f) << c;
+    }
+
+    // Through the processor: the model stops, and the skipped block leaves as silence.
+    ProcessorFixture f;
+    f.p.prepareToPlay(44100.0, blockSize);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> b(2, blockSize);
+    for (int block = 0; block < 1300; ++block) {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                b.setSample(ch, i, 0.25f);
+        f.p.processBlock(b, midi);
+    }
+    EXPECT_EQ(b.getMagnitude(0, 0, blockSize), 0.0f);
+}
+
 TEST(ActivityGate, NearSilenceLeavesAsSilence)
 {
     struct Case {
@@ -215,6 +301,27 @@ TEST(ActivityGate, ResumeStartsFromRest)
     const auto second = afterResume(0.9f, 777);
     ASSERT_GT(peak(first), 0.01f);
     EXPECT_EQ(first, second) << "the same input after a resume gives the same output";
+}
+
+TEST(ActivityGate, ResumeReachesFullLevelAtOnce)
+{
+    // The model at rest starts without a click: nothing fades in after a stop, so the first 10 ms block
+    // after the resume peaks as high as the steady signal does.
+    ProcessorFixture f;
+    f.p.prepareToPlay(44100.0, 441);
+    juce::MidiBuffer midi;
+    auto block = [&](int index) {
+        auto b = sine(2, 441, 0.3f, index * 441);
+        f.p.processBlock(b, midi);
+        return b.getMagnitude(0, 0, 441);
+    };
+    float steady = 0.0f;
+    for (int index = 0; index < 100; ++index) // 1 s
+        steady = block(index);
+    ASSERT_GT(steady, 0.1f);
+    f.p.releaseResources();
+    f.p.prepareToPlay(44100.0, 441);
+    EXPECT_GT(block(0), 0.9f * steady);
 }
 
 TEST(ActivityGate, PreparationWithoutAStopKeepsTheModelRunning)

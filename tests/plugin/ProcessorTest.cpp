@@ -351,42 +351,35 @@ TEST(Processor, SilenceKeepsTheGateClosed)
     EXPECT_EQ(buffer.getMagnitude(0, 512), 0.0f);
 }
 
-TEST(Processor, TrackerFollowsItsSmoothingFormulas)
+TEST(Processor, TrackerCoefficientAndChannels)
 {
     bh::InputActivityTracker t;
     t.coefficient = bh::InputActivityTracker::coefficientFor(48000.0);
     EXPECT_FLOAT_EQ(t.coefficient, float(1.0 - std::exp(-5.0 / 48000.0)));
-    // Channel 1 louder than channel 0: the stereo statistic is the larger of the two variances.
+    // Channel 1 louder than channel 0: the stereo statistic is that of channel 1 alone.
     auto buffer = sine(2, 64, 0.3f);
     buffer.applyGain(1, 0, 64, 2.0f);
-    const float a = t.coefficient;
-    float mean[2] = {}, meanSquare[2] = {}, variance[2] = {};
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < 64; ++i) {
-            const float x = buffer.getSample(ch, i);
-            mean[ch] = a * x + (1.0f - a) * mean[ch];
-            meanSquare[ch] = (x * x) * a + (1.0f - a) * meanSquare[ch];
-            variance[ch] = meanSquare[ch] - mean[ch] * mean[ch];
-        }
-    ASSERT_GT(variance[1], variance[0]);
+    juce::AudioBuffer<float> left(1, 64), right(1, 64);
+    left.copyFrom(0, 0, buffer, 0, 0, 64);
+    right.copyFrom(0, 0, buffer, 1, 0, 64);
+    auto monoOf = [&](juce::AudioBuffer<float>& b) {
+        bh::InputActivityTracker mono;
+        mono.coefficient = t.coefficient;
+        mono.selectMode(1, 2);
+        mono.update(mono, b);
+        return mono.variance;
+    };
+    const float leftVariance = monoOf(left), rightVariance = monoOf(right);
+    ASSERT_GT(rightVariance, leftVariance);
     t.selectMode(2, 2);
     t.update(t, buffer);
-    EXPECT_EQ(t.mean, mean[0]);
-    EXPECT_EQ(t.meanSquare, meanSquare[0]);
-    EXPECT_EQ(t.rightMean, mean[1]);
-    EXPECT_EQ(t.rightMeanSquare, meanSquare[1]);
-    EXPECT_EQ(t.variance, variance[1]);
+    EXPECT_EQ(t.variance, rightVariance);
+    EXPECT_EQ(monoOf(buffer), leftVariance) << "mono watches channel 0 alone";
 
     juce::AudioBuffer<float> empty(2, 0);
     const auto kept = t.variance;
     t.update(t, empty);
     EXPECT_EQ(t.variance, kept);
-
-    bh::InputActivityTracker mono;
-    mono.coefficient = t.coefficient;
-    mono.selectMode(1, 2);
-    mono.update(mono, buffer);
-    EXPECT_EQ(mono.variance, variance[0]) << "mono watches channel 0 alone";
 }
 
 TEST(Processor, TrackerModeFollowsTheRouting)
