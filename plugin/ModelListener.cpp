@@ -47,32 +47,20 @@ void Processor::ModelListener::parameterChanged(const juce::String&, float v)
 
 void Processor::switchChanged()
 {
-    // Worked out and pushed under one hold of the callback lock: a preparation, a program change or
+    // Worked out and pushed under one hold of the settings lock: a preparation, a program change or
     // another switch change in between would otherwise be overwritten by this older routing.
-    const juce::ScopedLock audioLock(getCallbackLock());
+    const SettingsChange change(*this);
     const ChannelRouting routing = deriveRouting();
-    if (suspensions++ == 0)
-        suspendProcessing(true);
-    // Processing resumes only when the last of several nested switch changes is done, and also when the
-    // transaction throws.
-    struct Resume {
-        Processor& p;
-        ~Resume()
-        {
-            if (--p.suspensions == 0)
-                p.suspendProcessing(false);
-        }
-    } resume{*this};
     applyRouting(routing);
-    if (onSwitchRoutingDerived)
-        onSwitchRoutingDerived();
+    if (hooks.onSwitchRoutingDerived)
+        hooks.onSwitchRoutingDerived();
     pushSwitchSettings(routing);
 }
 
 void Processor::turnDone(Turn turn)
 {
-    if (onTurn)
-        onTurn(turn);
+    if (hooks.onTurn)
+        hooks.onTurn(turn);
 }
 
 void Processor::pushAllParameters(ChannelRouting r)

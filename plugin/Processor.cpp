@@ -81,11 +81,23 @@ void Processor::applyRouting(ChannelRouting routing)
     channelsNeeded = std::max(activityTracker.channelsRead(), channelsWritten);
 }
 
+Processor::SettingsChange::SettingsChange(Processor& owner) : p(owner), lock(owner.settingsLock)
+{
+    // The audio thread writes silence while the graph rebuilds what a block reads.
+    if (p.suspensions++ == 0)
+        p.suspendProcessing(true);
+}
+
+// Also runs when a transaction throws.
+Processor::SettingsChange::~SettingsChange()
+{
+    if (--p.suspensions == 0)
+        p.suspendProcessing(false);
+}
+
 void Processor::prepareToPlay(double sampleRate, int)
 {
-    // Keeps the audio thread out while the graph rebuilds what a block reads: the framework's lock first,
-    // the graph's lock (inside the transactions) second.
-    const juce::ScopedLock audioLock(getCallbackLock());
+    const SettingsChange change(*this);
 
     if (restPending) {
         // A resume plays nothing of what came before the stop, and the same input then gives the same
@@ -117,7 +129,7 @@ void Processor::prepareToPlay(double sampleRate, int)
 
 void Processor::releaseResources()
 {
-    const juce::ScopedLock audioLock(getCallbackLock());
+    const juce::ScopedLock settings(settingsLock);
     restPending = true;
 }
 
@@ -172,8 +184,8 @@ int Processor::getCurrentProgram() { return 0; }
 
 void Processor::setCurrentProgram(int)
 {
-    // Serialised with the audio thread like a preparation: the transaction rebuilds what a block reads.
-    const juce::ScopedLock audioLock(getCallbackLock());
+    // Like a preparation: the transaction rebuilds what a block reads.
+    const SettingsChange change(*this);
     pushAllParameters(deriveRouting());
 }
 
@@ -195,6 +207,7 @@ void Processor::getStateInformation(juce::MemoryBlock& destData)
 
 void Processor::setStateInformation(const void* data, int sizeInBytes)
 {
+    const juce::ScopedLock settings(settingsLock);
     const auto restored = PluginStateBlock::read(data, sizeInBytes);
     if (restored.isValid())
         parameters.replaceState(stateTree(restored));

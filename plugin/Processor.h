@@ -45,6 +45,10 @@ public:
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
 
+    // Serialises what reconfigures the model (preparation, state restore, switch and program changes). The
+    // audio thread never waits on it: a callback that must prepare first only tries it.
+    juce::CriticalSection& getSettingsLock() noexcept { return settingsLock; }
+
     // Feeds one group of parameters into the graph: the listener of a target forwards every change of the
     // parameters registered with it.
     class ModelListener : public juce::AudioProcessorValueTreeState::Listener {
@@ -56,17 +60,35 @@ public:
         const int target;
     };
 
-    // The graph turns this processor runs, in order, for tests.
-    enum class Turn { allParameters, playbackSettings, switchSettings, input };
-    std::function<void(Turn)> onTurn;
-    // Runs inside a switch change between working out the routing and pushing it, for tests.
-    std::function<void()> onSwitchRoutingDerived;
-
     ModelHolderSignals& holder() { return modelHolder; }
     const InputActivityTracker& tracker() const { return activityTracker; }
     ChannelRouting deriveRouting() const;
 
 private:
+    friend struct ProcessorProbe; // the tests' view of the hooks below
+
+    // The graph turns this processor runs.
+    enum class Turn { allParameters, playbackSettings, switchSettings, input };
+    struct Hooks {
+        std::function<void(Turn)> onTurn;
+        // Inside a switch change, between working out the routing and pushing it.
+        std::function<void()> onSwitchRoutingDerived;
+    };
+
+    // A change of the model's configuration: holds the settings lock, and keeps processing suspended
+    // until the outermost change ends. The callback lock is taken only to flip the suspended state.
+    class SettingsChange {
+    public:
+        explicit SettingsChange(Processor& owner);
+        ~SettingsChange();
+        SettingsChange(const SettingsChange&) = delete;
+        SettingsChange& operator=(const SettingsChange&) = delete;
+
+    private:
+        Processor& p;
+        const juce::ScopedLock lock;
+    };
+
     // Positions in ParameterTable::ids, which rawValues follows.
     struct Index {
         enum : int { inLevel, outLevel, stomp, drive, tone, level, quality, stereo };
@@ -100,16 +122,18 @@ private:
     ModelListener levelListener{*this, 6};
 
     std::atomic<float>* rawValues[ParameterTable::count] = {};
-    // Channels a block must carry for the current routing and tracker; changed only with the audio
-    // thread kept out (callback lock or suspension).
+    // Channels a block must carry for the current routing and tracker; changed only while processing
+    // is suspended.
     int channelsNeeded = 0;
     // Channels the block routine writes for the current routing: a block the gate skips clears them.
     int channelsWritten = 0;
     // Set when playback stops; the next preparation then starts the model and the gate from rest.
     bool restPending = false;
-    // A switch change made from inside another (a listener of the first) resumes processing only when the
-    // outermost ends; guarded by the callback lock.
+    // A change made from inside another (a listener of the first, a program change inside a preparation)
+    // resumes processing only when the outermost ends; guarded by the settings lock.
     int suspensions = 0;
+    juce::CriticalSection settingsLock;
+    Hooks hooks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Processor)
 };

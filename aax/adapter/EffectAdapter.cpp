@@ -343,13 +343,20 @@ void EffectAdapter::process(void** block)
     }
     juce::AudioBuffer<float> buffer(out, outputChannels, frames);
 
-    const juce::ScopedLock lock(plugin->getCallbackLock());
-    // Preparing allocates: it happens on the first block and when a block outgrows every earlier one.
+    // Preparing allocates: it happens on the first block and when a block outgrows every earlier one. It
+    // runs outside the callback lock, which it suspends processing through, and only when no other change
+    // of the settings is under way: this thread never waits for one, and the block is silent instead.
     if ((prepared != nullptr && *prepared == 0) || frames > preparedFrames) {
+        const juce::ScopedTryLock settings(plugin->getSettingsLock());
+        if (!settings.isLocked()) {
+            buffer.clear();
+            return;
+        }
         prepare(std::max(frames, preparedFrames));
         if (prepared != nullptr)
             *prepared = 1;
     }
+    const juce::ScopedLock lock(plugin->getCallbackLock());
     if (plugin->isSuspended()) {
         buffer.clear();
         return;

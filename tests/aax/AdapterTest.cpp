@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace simhost;
 
@@ -87,4 +91,52 @@ TEST_F(Adapter, SteadyBlocksDoNotAllocate)
     // The processor's callback lock, uncontended, once per block; nothing else.
     EXPECT_LE(scope.locks(), 8u);
     EXPECT_GT(std::abs(block.out[0][100]), 0.0f);
+}
+
+TEST_F(Adapter, BlocksAreSilentWhileProcessingIsSuspendedOrItsPreparationWouldWait)
+{
+    ContextBlock block(*effect, 2, 2, 256);
+    const auto run = [&] {
+        for (size_t i = 0; i < 256; ++i) {
+            block.in[0][i] = block.in[1][i] = float(0.3 * std::sin(0.03 * double(i)));
+            block.out[0][i] = block.out[1][i] = 0.7f; // what a stale or dry block would leave
+        }
+        block.Run(&bh::aax::EffectAdapter::ProcessCallback);
+        float peak = 0.0f;
+        for (const auto& channel : block.out)
+            for (const float x : channel)
+                peak = std::max(peak, std::abs(x));
+        return peak;
+    };
+
+    // The first block must prepare while another thread changes the settings: it neither waits nor plays.
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false, release = false;
+    std::thread settings([&] {
+        const juce::ScopedLock lock(effect->processor().getSettingsLock());
+        std::unique_lock<std::mutex> l(m);
+        held = true;
+        cv.notify_all();
+        cv.wait(l, [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return held; });
+    }
+    EXPECT_EQ(run(), 0.0f);
+    EXPECT_EQ(block.prepared, 0);
+    {
+        const std::lock_guard<std::mutex> l(m);
+        release = true;
+    }
+    cv.notify_all();
+    settings.join();
+    EXPECT_GT(run(), 0.0f);
+    EXPECT_EQ(block.prepared, 1);
+
+    effect->processor().suspendProcessing(true);
+    EXPECT_EQ(run(), 0.0f);
+    effect->processor().suspendProcessing(false);
+    EXPECT_GT(run(), 0.0f);
 }

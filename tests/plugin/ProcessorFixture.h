@@ -4,18 +4,32 @@
 #include "plugin/Processor.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
+
+namespace bh {
+
+// The processor's test hooks: what runs at each graph turn, and inside a switch change between working
+// out the routing and pushing it.
+struct ProcessorProbe {
+    using Turn = Processor::Turn;
+    static std::function<void(Turn)>& onTurn(Processor& p) { return p.hooks.onTurn; }
+    static std::function<void()>& onSwitchRoutingDerived(Processor& p) { return p.hooks.onSwitchRoutingDerived; }
+};
+
+} // namespace bh
 
 namespace bh::test {
 
 struct ProcessorFixture {
-    using Turn = bh::Processor::Turn;
+    using Turn = bh::ProcessorProbe::Turn;
 
     explicit ProcessorFixture(int ins = 2, int outs = 2)
     {
         p.setPlayConfigDetails(ins, outs, 44100.0, 512);
-        p.onTurn = [this](Turn t) { turns.push_back(t); };
+        onTurn() = [this](Turn t) { turns.push_back(t); };
     }
+    std::function<void(Turn)>& onTurn() { return bh::ProcessorProbe::onTurn(p); }
     void set(const char* id, float plain)
     {
         auto* param = p.parameters.getParameter(id);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,7 +17,7 @@
 
 namespace {
 
-using Turn = bh::Processor::Turn;
+using Turn = bh::ProcessorProbe::Turn;
 
 using Fixture = bh::test::ProcessorFixture;
 using bh::test::same;
@@ -121,11 +122,18 @@ TEST(Processor, ProgramChangeIgnoresItsIndexAndPushesEveryParameter)
     EXPECT_EQ(f.turns, (std::vector<Turn>{Turn::allParameters}));
 }
 
-TEST(Processor, GraphTransactionsHoldTheCallbackLockSoNoBlockRunsMeanwhile)
+TEST(Processor, NoTurnHoldsTheCallbackLockAndThoseThatRebuildTheModelRunSuspended)
 {
+    // At every graph turn a stand-in for the audio thread tries the callback lock: it must get it at once,
+    // since the wrappers take it around every block. Turns that rebuild what a block reads run with
+    // processing suspended, so the blocks let through meanwhile are silent; a knob or level turn is not.
+    struct Seen {
+        Turn turn;
+        bool audioCouldEnter, suspended;
+    };
     Fixture f;
-    std::vector<bool> audioThreadCouldEnter;
-    f.p.onTurn = [&](Turn) {
+    std::vector<Seen> seen;
+    f.onTurn() = [&](Turn t) {
         bool entered = false;
         std::thread audio([&] {
             entered = f.p.getCallbackLock().tryEnter();
@@ -133,11 +141,28 @@ TEST(Processor, GraphTransactionsHoldTheCallbackLockSoNoBlockRunsMeanwhile)
                 f.p.getCallbackLock().exit();
         });
         audio.join();
-        audioThreadCouldEnter.push_back(entered);
+        seen.push_back({t, entered, f.p.isSuspended()});
     };
     f.p.prepareToPlay(44100.0, 512);
     f.p.setCurrentProgram(0);
-    EXPECT_EQ(audioThreadCouldEnter, (std::vector<bool>{false, false, false}));
+    f.set("ovrsampling_type", 1.0f);
+    f.set("stomp1_drive", 20.0f);
+    bh::Processor saved;
+    saved.parameters.getParameter("stereo_proc")->setValueNotifyingHost(1.0f);
+    juce::MemoryBlock state;
+    saved.getStateInformation(state);
+    f.p.setStateInformation(state.getData(), int(state.getSize()));
+    f.p.prepareToPlay(48000.0, 512);
+
+    std::vector<Turn> kinds;
+    for (const auto& s : seen) {
+        EXPECT_TRUE(s.audioCouldEnter) << "turn " << int(s.turn);
+        EXPECT_EQ(s.suspended, s.turn != Turn::input) << "turn " << int(s.turn);
+        if (std::find(kinds.begin(), kinds.end(), s.turn) == kinds.end())
+            kinds.push_back(s.turn);
+    }
+    EXPECT_EQ(kinds.size(), 4u) << "every kind of turn was seen";
+    EXPECT_FALSE(f.p.isSuspended());
 }
 
 TEST(Processor, SwitchChangesSuspendProcessingAroundTheirTransaction)
@@ -145,7 +170,7 @@ TEST(Processor, SwitchChangesSuspendProcessingAroundTheirTransaction)
     Fixture f;
     f.p.prepareToPlay(44100.0, 512);
     std::vector<bool> suspendedDuringTurn;
-    f.p.onTurn = [&](Turn t) {
+    f.onTurn() = [&](Turn t) {
         if (t == Turn::switchSettings)
             suspendedDuringTurn.push_back(f.p.isSuspended());
     };
@@ -161,7 +186,7 @@ TEST(Processor, OverlappingSwitchChangesResumeOnlyWhenTheLastEnds)
     Fixture f;
     f.p.prepareToPlay(44100.0, 512);
     bool nestedDone = false, suspendedAfterNested = false;
-    f.p.onTurn = [&](Turn t) {
+    f.onTurn() = [&](Turn t) {
         if (t != Turn::switchSettings || nestedDone)
             return;
         nestedDone = true;
@@ -202,7 +227,7 @@ TEST(Processor, ChangeMadeWhileASwitchChangeIsUnderWayIsNotOverwritten)
         std::mutex m;
         std::condition_variable cv;
         bool otherDone = false;
-        f.p.onSwitchRoutingDerived = [&] {
+        bh::ProcessorProbe::onSwitchRoutingDerived(f.p) = [&] {
             if (other.joinable())
                 return;
             other = std::thread([&] {

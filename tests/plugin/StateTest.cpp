@@ -1,5 +1,6 @@
 #include "plugin/PluginStateBlock.h"
 #include "plugin/Processor.h"
+#include "ProcessorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(SavedState, RoundTripsIntoAFreshProcessor)
     a.getStateInformation(b); // right after the changes: no timer has run
     bh::Processor fresh;
     int turns = 0;
-    fresh.onTurn = [&](bh::Processor::Turn) { ++turns; };
+    bh::ProcessorProbe::onTurn(fresh) = [&](bh::ProcessorProbe::Turn) { ++turns; };
     restore(fresh, b);
     EXPECT_EQ(values(fresh), values(a));
     EXPECT_EQ(turns, 8);
