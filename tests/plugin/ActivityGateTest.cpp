@@ -210,7 +210,8 @@ TEST(ActivityGate, QuietSignalsOnAnOffsetAreProcessed)
 
 TEST(ActivityGate, ConstantInputClosesTheGate)
 {
-    const float levels[] = {1e-3f, -0.01f, 0.25f, -0.5f, 1.0f, 3.0f, -100.0f, 1.0e4f};
+    // Up to the bound a sample is held at, where the mean's rounding step is widest.
+    const float levels[] = {1e-3f, -0.01f, 0.25f, -0.5f, 1.0f, 3.0f, -100.0f, 1.0e4f, -InputActivityTracker::sampleBound};
     for (const float c : levels) {
         InputActivityTracker t;
         t.selectMode(2, 2);
