@@ -207,7 +207,6 @@ void Processor::getStateInformation(juce::MemoryBlock& destData)
 
 void Processor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const juce::ScopedLock settings(settingsLock);
     const auto restored = PluginStateBlock::read(data, sizeInBytes);
     if (restored.isValid())
         parameters.replaceState(stateTree(restored));
