@@ -45,8 +45,9 @@ public:
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
 
-    // Serialises what reconfigures the model (preparation, state restore, switch and program changes). The
-    // audio thread never waits on it: a callback that must prepare first only tries it.
+    // Serialises what reconfigures the model: preparation, program and switch changes (a state restore
+    // through the switch changes it makes). The audio thread never waits on it: a callback that must
+    // prepare first only tries it.
     juce::CriticalSection& getSettingsLock() noexcept { return settingsLock; }
 
     // Feeds one group of parameters into the graph: the listener of a target forwards every change of the
