@@ -1,5 +1,7 @@
 #include "plugin/ParameterTable.h"
 
+#include "plugin/PluginStateBlock.h"
+
 namespace bh {
 
 juce::String onOffValueToText(float value) { return value >= 0.5f ? "On" : "Off"; }
@@ -13,35 +15,81 @@ namespace {
 using Parameter = juce::AudioProcessorValueTreeState::Parameter;
 using Attributes = juce::AudioProcessorValueTreeStateParameterAttributes;
 
-std::unique_ptr<Parameter> make(const char* id, const char* name, float start, float end, float interval,
-                                 float defaultValue, Attributes attributes = {})
+enum class Text { number, onOff, stereoMode };
+
+struct Entry {
+    const char* name;
+    float start, end, interval, defaultValue;
+    Text text;
+};
+
+// In the order of ids.
+constexpr Entry entries[count] = {
+    {"Global Input Level", 0.0f, 10.0f, 0.1f, 3.3f, Text::number},
+    {"Global Output Level", 0.0f, 1.0f, 0.0f, 1.0f, Text::number},
+    {"Stomp", 0.0f, 1.0f, 1.0f, 1.0f, Text::onOff},
+    {"Stomp Drive", 0.0f, 64.0f, 1.0f, 0.0f, Text::number},
+    {"Stomp Tone", 0.0f, 64.0f, 1.0f, 32.0f, Text::number},
+    {"Stomp Level", 0.0f, 64.0f, 1.0f, 64.0f, Text::number},
+    {"Quality", 0.0f, 1.0f, 1.0f, 0.0f, Text::number},
+    {"Processing Mode", 0.0f, 1.0f, 1.0f, 0.0f, Text::stereoMode},
+};
+
+juce::NormalisableRange<float> rangeOf(const Entry& e)
 {
-    return std::make_unique<Parameter>(juce::ParameterID{id}, name,
-                                       juce::NormalisableRange<float>(start, end, interval, 1.0f, false),
-                                       defaultValue,
-                                       attributes.withLabel({}).withAutomatable(true).withMeta(false).withDiscrete(false));
+    return juce::NormalisableRange<float>(e.start, e.end, e.interval, 1.0f, false);
+}
+
+Attributes attributesOf(const Entry& e)
+{
+    switch (e.text) {
+    case Text::onOff:
+        return Attributes()
+            .withStringFromValueFunction([](float v, int) { return onOffValueToText(v); })
+            .withValueFromStringFunction([](const juce::String& t) { return onOffTextToValue(t); });
+    case Text::stereoMode:
+        return Attributes()
+            .withStringFromValueFunction([](float v, int) { return stereoModeValueToText(v); })
+            .withValueFromStringFunction([](const juce::String& t) { return stereoModeTextToValue(t); });
+    case Text::number:
+        break;
+    }
+    return Attributes();
 }
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
 {
-    const auto onOff = Attributes()
-                           .withStringFromValueFunction([](float v, int) { return onOffValueToText(v); })
-                           .withValueFromStringFunction([](const juce::String& t) { return onOffTextToValue(t); });
-    const auto stereo = Attributes()
-                            .withStringFromValueFunction([](float v, int) { return stereoModeValueToText(v); })
-                            .withValueFromStringFunction([](const juce::String& t) { return stereoModeTextToValue(t); });
-
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add(make(globalInLevel, "Global Input Level", 0.0f, 10.0f, 0.1f, 3.3f),
-               make(globalOutLevel, "Global Output Level", 0.0f, 1.0f, 0.0f, 1.0f),
-               make(stompOn, "Stomp", 0.0f, 1.0f, 1.0f, 1.0f, onOff),
-               make(stompDrive, "Stomp Drive", 0.0f, 64.0f, 1.0f, 0.0f),
-               make(stompTone, "Stomp Tone", 0.0f, 64.0f, 1.0f, 32.0f),
-               make(stompLevel, "Stomp Level", 0.0f, 64.0f, 1.0f, 64.0f),
-               make(quality, "Quality", 0.0f, 1.0f, 1.0f, 0.0f),
-               make(stereoMode, "Processing Mode", 0.0f, 1.0f, 1.0f, 0.0f, stereo));
+    for (int i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
+        layout.add(std::make_unique<Parameter>(
+            juce::ParameterID{ids[i]}, e.name, rangeOf(e), e.defaultValue,
+            attributesOf(e).withLabel({}).withAutomatable(true).withMeta(false).withDiscrete(false)));
+    }
     return layout;
+}
+
+std::optional<float> normalisedValueForText(int index, const char* text)
+{
+    if (index < 0 || index >= count || text == nullptr || *text == 0)
+        return std::nullopt;
+    const Entry& e = entries[index];
+    const auto range = rangeOf(e);
+    const auto utf8 = juce::String::fromUTF8(text);
+    switch (e.text) {
+    case Text::onOff:
+        return range.convertTo0to1(onOffTextToValue(utf8));
+    case Text::stereoMode:
+        return range.convertTo0to1(stereoModeTextToValue(utf8));
+    case Text::number:
+        break;
+    }
+    // readNumber reads no infinity or "nan"; a number past the range clamps before it narrows to float.
+    const auto number = PluginStateBlock::readNumber(utf8);
+    if (!number)
+        return std::nullopt;
+    return range.convertTo0to1(float(juce::jlimit(double(e.start), double(e.end), *number)));
 }
 
 } // namespace ParameterTable

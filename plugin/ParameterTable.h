@@ -3,6 +3,8 @@
 // two switches, as one layout the parameter state is built from.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
+
 namespace bh {
 
 namespace ParameterTable {
@@ -21,6 +23,12 @@ inline constexpr const char* ids[count] = {globalInLevel, globalOutLevel, stompO
                                            stompTone,     stompLevel,     quality, stereoMode};
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout();
+
+// The normalised value that a host's text (UTF-8) gives the parameter at index: the two switches read it
+// with their own text functions, the others as a plain decimal number (PluginStateBlock::readNumber)
+// clamped to the range. Nothing for a null or empty text, a text a number parameter cannot read or an
+// index outside the table: the parameter then keeps its value. Every parameter takes text.
+std::optional<float> normalisedValueForText(int index, const char* text);
 } // namespace ParameterTable
 
 juce::String onOffValueToText(float value);

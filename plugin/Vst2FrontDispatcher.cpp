@@ -1,12 +1,13 @@
 #include "plugin/Vst2FrontDispatcher.h"
 
+#include "plugin/ParameterTable.h"
+
 #include <Vst2Opcodes.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 // The framework wrapper's entry point, renamed by Vst2WrapperEntry.h.
 extern "C" AEffect* bh_framework_VSTPluginMain(audioMasterCallback host);
@@ -76,8 +77,11 @@ Vst2FrontDispatcher::Vst2FrontDispatcher(AEffect* frameworkEffect, audioMasterCa
     effect.setParameter = &setParameterCB;
     effect.getParameter = &getParameterCB;
     effect.processReplacing = &processCB;
-    effect.processDoubleReplacing = &processDoubleCB;
+    // The processor runs in single precision only; the wrapper's double routine would pass the input dry.
+    effect.processDoubleReplacing = nullptr;
+    effect.flags &= ~effFlagsCanDoubleReplacing;
     framework->user = this; // the host never sees the framework's record, so its host field is ours
+    readLayout();
 }
 
 intptr_t Vst2FrontDispatcher::hostCB(AEffect* frameworkEffect, int opcode, int index, intptr_t value, void* ptr,
@@ -98,6 +102,10 @@ intptr_t Vst2FrontDispatcher::dispatchCB(AEffect* e, int opcode, int index, intp
     if (opcode == effClose) {
         std::lock_guard<std::mutex> lock(lifetimeLock());
         auto* front = &of(e);
+        // The wrapper's close would take the editor down while the framework's message thread, running
+        // again, still paints it; its own editor close keeps that thread out until the editor is gone.
+        if (front->editorOpen.exchange(false))
+            front->forward(effEditClose, 0, 0, nullptr, 0.0f);
         front->forward(effClose, index, value, ptr, opt); // the wrapper deletes itself
         delete front;
         return 1;
@@ -119,7 +127,11 @@ intptr_t Vst2FrontDispatcher::dispatch(int opcode, int index, intptr_t value, vo
         return forward(opcode, index, value, ptr, opt);
     }
     case effString2Parameter:
-        return parameterFromText(index, value, ptr, opt);
+        return parameterFromText(index, static_cast<const char*>(ptr));
+    case effSetProcessPrecision:
+        if (value == kVstProcessPrecision64)
+            return 0;
+        break;
     case effSetBlockSize:
         announcedBlockSize = value;
         break;
@@ -131,9 +143,16 @@ intptr_t Vst2FrontDispatcher::dispatch(int opcode, int index, intptr_t value, vo
         break;
     }
     const intptr_t result = forward(opcode, index, value, ptr, opt);
+    if (opcode == effEditOpen && result != 0)
+        editorOpen = true;
+    else if (opcode == effEditClose)
+        editorOpen = false;
+    else if (opcode == effSetSpeakerArrangement)
+        readLayout();
     // The wrapper updates these two on its own record (editor creation, resume).
-    if (effect.flags != framework->flags)
-        effect.flags = framework->flags;
+    const int flags = framework->flags & ~effFlagsCanDoubleReplacing;
+    if (effect.flags != flags)
+        effect.flags = flags;
     if (effect.initialDelay != framework->initialDelay)
         effect.initialDelay = framework->initialDelay;
     return result;
@@ -144,16 +163,20 @@ intptr_t Vst2FrontDispatcher::forward(int opcode, int index, intptr_t value, voi
     return framework->dispatcher(framework, opcode, index, value, ptr, opt);
 }
 
-intptr_t Vst2FrontDispatcher::parameterFromText(int index, intptr_t value, void* ptr, float opt)
+intptr_t Vst2FrontDispatcher::parameterFromText(int index, const char* text)
 {
-    // The framework reads a number from most parameters' texts, "nan" included; such a text is refused
-    // and the parameter keeps its value. (The graph ignores the passing value.)
-    const float before = framework->getParameter(framework, index);
-    const intptr_t taken = forward(effString2Parameter, index, value, ptr, opt);
-    if (std::isfinite(framework->getParameter(framework, index)))
-        return taken;
-    framework->setParameter(framework, index, before);
-    return 0;
+    // A null text asks whether the parameter takes text. The text is read here, not by the framework,
+    // which would store whatever number it finds ("nan" and "" included) before anyone could refuse it;
+    // the wrapper sets a parameter from a text and from a value alike.
+    if (index < 0 || index >= effect.numParams)
+        return 0;
+    if (text == nullptr)
+        return 1;
+    const auto value = ParameterTable::normalisedValueForText(index, text);
+    if (!value)
+        return 0;
+    framework->setParameter(framework, index, *value);
+    return 1;
 }
 
 intptr_t Vst2FrontDispatcher::getChunk(int index, void** data)
@@ -174,28 +197,26 @@ intptr_t Vst2FrontDispatcher::getChunk(int index, void** data)
     return static_cast<intptr_t>(mine.size());
 }
 
+void Vst2FrontDispatcher::readLayout()
+{
+    // The wrapper processes as many channels as its processor's layout has, which only a speaker
+    // arrangement changes.
+    VstSpeakerArrangement* in = nullptr;
+    VstSpeakerArrangement* out = nullptr;
+    if (forward(effGetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&in), &out, 0.0f) == 0 || in == nullptr
+        || out == nullptr)
+        return;
+    layoutInputs = std::clamp(in->numChannels, 0, effect.numInputs);
+    layoutOutputs = std::clamp(out->numChannels, 0, effect.numOutputs);
+}
+
 void Vst2FrontDispatcher::allocateScratch()
 {
     capacity = static_cast<int>(std::clamp<intptr_t>(announcedBlockSize, 1, maxPiece));
-    const size_t samples = size_t(effect.numInputs + effect.numOutputs) * size_t(capacity);
-    floatScratch.assign(samples, 0.0f);
-    doubleScratch.assign(samples, 0.0);
+    scratch.assign(size_t(effect.numInputs + effect.numOutputs) * size_t(capacity), 0.0f);
 }
 
-template <>
-std::vector<float>& Vst2FrontDispatcher::scratch<float>()
-{
-    return floatScratch;
-}
-
-template <>
-std::vector<double>& Vst2FrontDispatcher::scratch<double>()
-{
-    return doubleScratch;
-}
-
-template <typename Sample>
-void Vst2FrontDispatcher::process(Sample** inputs, Sample** outputs, int frames)
+void Vst2FrontDispatcher::process(float** inputs, float** outputs, int frames)
 {
     if (inputs == nullptr || outputs == nullptr || frames <= 0)
         return;
@@ -209,7 +230,8 @@ void Vst2FrontDispatcher::process(Sample** inputs, Sample** outputs, int frames)
     // input would be overwritten before it is read: such inputs are read from copies. A missing or
     // repeated output would make the wrapper use a scratch buffer sized for two announced blocks: those
     // get ours, and every block is cut into pieces that fit.
-    const int numIn = effect.numInputs, numOut = effect.numOutputs;
+    const int numIn = layoutInputs.load(std::memory_order_relaxed);
+    const int numOut = layoutOutputs.load(std::memory_order_relaxed);
     bool copyInputs = false;
     for (int o = 0; o < numOut; ++o)
         for (int i = 0; i < numIn; ++i)
@@ -221,9 +243,9 @@ void Vst2FrontDispatcher::process(Sample** inputs, Sample** outputs, int frames)
             ownOutput[o] = ownOutput[o] || outputs[o] == outputs[p];
     }
 
-    Sample* const inScratch = scratch<Sample>().data();
-    Sample* const outScratch = inScratch + size_t(numIn) * size_t(capacity);
-    std::array<Sample*, maxChannels> in{}, out{};
+    float* const inScratch = scratch.data();
+    float* const outScratch = inScratch + size_t(effect.numInputs) * size_t(capacity);
+    std::array<float*, maxChannels> in{}, out{};
     for (int start = 0; start < frames; start += capacity) {
         const int n = std::min(capacity, frames - start);
         for (int i = 0; i < numIn; ++i) {
@@ -233,28 +255,20 @@ void Vst2FrontDispatcher::process(Sample** inputs, Sample** outputs, int frames)
             }
             in[i] = inScratch + size_t(i) * size_t(capacity);
             if (inputs[i] != nullptr)
-                std::memcpy(in[i], inputs[i] + start, size_t(n) * sizeof(Sample));
+                std::memcpy(in[i], inputs[i] + start, size_t(n) * sizeof(float));
             else
-                std::fill_n(in[i], n, Sample(0));
+                std::fill_n(in[i], n, 0.0f);
         }
         for (int o = 0; o < numOut; ++o)
             out[o] = ownOutput[o] ? outScratch + size_t(o) * size_t(capacity) : outputs[o] + start;
-        if constexpr (std::is_same_v<Sample, float>)
-            framework->processReplacing(framework, in.data(), out.data(), n);
-        else
-            framework->processDoubleReplacing(framework, in.data(), out.data(), n);
+        framework->processReplacing(framework, in.data(), out.data(), n);
         for (int o = 0; o < numOut; ++o)
             if (ownOutput[o] && outputs[o] != nullptr)
-                std::memcpy(outputs[o] + start, out[o], size_t(n) * sizeof(Sample));
+                std::memcpy(outputs[o] + start, out[o], size_t(n) * sizeof(float));
     }
 }
 
 void Vst2FrontDispatcher::processCB(AEffect* e, float** inputs, float** outputs, int frames)
-{
-    of(e).process(inputs, outputs, frames);
-}
-
-void Vst2FrontDispatcher::processDoubleCB(AEffect* e, double** inputs, double** outputs, int frames)
 {
     of(e).process(inputs, outputs, frames);
 }

@@ -24,20 +24,17 @@ private:
     static Vst2FrontDispatcher& of(AEffect* effect) { return *static_cast<Vst2FrontDispatcher*>(effect->object); }
     static intptr_t dispatchCB(AEffect*, int opcode, int index, intptr_t value, void* ptr, float opt);
     static void processCB(AEffect*, float** inputs, float** outputs, int frames);
-    static void processDoubleCB(AEffect*, double** inputs, double** outputs, int frames);
     static void setParameterCB(AEffect*, int index, float value);
     static float getParameterCB(AEffect*, int index);
     static intptr_t hostCB(AEffect* framework, int opcode, int index, intptr_t value, void* ptr, float opt);
 
     intptr_t dispatch(int opcode, int index, intptr_t value, void* ptr, float opt);
     intptr_t forward(int opcode, int index, intptr_t value, void* ptr, float opt);
-    intptr_t parameterFromText(int index, intptr_t value, void* ptr, float opt);
+    intptr_t parameterFromText(int index, const char* text);
     intptr_t getChunk(int index, void** data);
+    void readLayout();
     void allocateScratch();
-    template <typename Sample>
-    void process(Sample** inputs, Sample** outputs, int frames);
-    template <typename Sample>
-    std::vector<Sample>& scratch();
+    void process(float** inputs, float** outputs, int frames);
 
     AEffect effect;           // the record the host holds; object points here
     AEffect* const framework; // the wrapper's own record, never shown to the host
@@ -45,13 +42,15 @@ private:
 
     std::mutex chunkLock;
     std::map<std::thread::id, std::vector<char>> chunks; // each caller's last chunk, valid until its next call
+    std::atomic<bool> editorOpen{false}; // between an accepted effEditOpen and effEditClose
 
     // Audio-thread side: blocks are cut into pieces of at most `capacity` frames, the block size announced
-    // at the last resume; scratch holds one piece per input and output channel.
+    // at the last resume; scratch holds one piece per input and output channel. The host's pointer arrays
+    // may be sized to the current layout, which the wrapper processes: only its channels are looked at.
     intptr_t announcedBlockSize = 1024;
     int capacity = 0;
-    std::vector<float> floatScratch;
-    std::vector<double> doubleScratch;
+    std::vector<float> scratch;
+    std::atomic<int> layoutInputs{0}, layoutOutputs{0};
     std::atomic<bool> bypassRequested{false};
     bool bypassApplied = false;
 };

@@ -10,6 +10,7 @@
 #include "AAX_HostValues.h"
 #include "AAX_VController.h"
 #include "LiveEffects.h"
+#include "plugin/ParameterTable.h"
 #include "plugin/PluginStateBlock.h"
 #include "plugin/Processor.h"
 
@@ -156,7 +157,10 @@ AAX_Result EffectAdapter::ParseParameterText(const char* id, double* out, const 
         juce::RangedAudioParameter* p = pluginParameter(id);
         if (p == nullptr || out == nullptr)
             return AAX_CEffectParameters::ParseParameterText(id, out, text);
-        *out = p->getValueForText(juce::String::fromUTF8(text.CStr()));
+        const auto value = ParameterTable::normalisedValueForText(p->getParameterIndex(), text.CStr());
+        if (!value)
+            return AAXResult::kBadText;
+        *out = *value;
         return AAXResult::kSuccess;
     });
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 using namespace simhost;
 
@@ -319,6 +320,39 @@ TEST_F(Plugin, AValueThatIsNotANumberChangesNothing)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(HostOf(0).automation.CallsAt(5).size(), 0u);
     EXPECT_EQ(HostOf(0).automation.CallsAt(6).size(), 1u);
+}
+
+TEST_F(Plugin, ParsedTextsMustReadAsFiniteNumbersAndClampToTheRange)
+{
+    EffectParameters& effect = Instance();
+    const char* const numbers[] = {"global_in_level", "global_out_level", "stomp1_drive",
+                                   "stomp1_tone",     "stomp1_level",     "ovrsampling_type"};
+    for (const char* id : numbers) {
+        for (const char* text : {"nan", "-nan", "inf", "", "abc", "-inf", "1e999"}) {
+            double out = -7.0;
+            EXPECT_EQ(effect.ParseParameterText(id, &out, AAX_CString(text)), -20002) << id << " '" << text << "'";
+            EXPECT_EQ(out, -7.0) << id << " '" << text << "'";
+        }
+        // Past either end of the range: the end.
+        for (const auto& [text, normalised] : {std::pair{"1e9", 1.0}, std::pair{"-5", 0.0}}) {
+            double out = -7.0;
+            EXPECT_EQ(effect.ParseParameterText(id, &out, AAX_CString(text)), 0) << id << " " << text;
+            EXPECT_EQ(out, normalised) << id << " " << text;
+        }
+    }
+    struct Case {
+        const char* id;
+        const char* text;
+        double normalised;
+    };
+    // The switches read their own words: anything but "Off" or "Mono" means on.
+    for (const Case c : {Case{"global_in_level", " 6.5 ", 0.65}, Case{"stomp1_tone", "+16", 0.25},
+                         Case{"stomp1_on", "Off", 0.0}, Case{"stomp1_on", "nan", 1.0},
+                         Case{"stereo_proc", "Mono", 0.0}, Case{"stereo_proc", "abc", 1.0}}) {
+        double out = -7.0;
+        EXPECT_EQ(effect.ParseParameterText(c.id, &out, AAX_CString(c.text)), 0) << c.id << " " << c.text;
+        EXPECT_NEAR(out, c.normalised, 1e-7) << c.id << " " << c.text;
+    }
 }
 
 TEST_F(Plugin, ChunksCarryEveryValueToASecondInstance)

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -85,6 +87,42 @@ TEST(ParameterTable, KnobValuesSnapToWholePositionsAndClamp)
     EXPECT_EQ(p.holder().driveVar.Value(), 32u);
     drive->setValueNotifyingHost(2.0f);
     EXPECT_EQ(p.parameters.getRawParameterValue("stomp1_drive")->load(), 64.0f);
+}
+
+struct TextCase {
+    int index;
+    const char* text;
+    std::optional<float> normalised; // nothing: refused
+};
+
+TEST(ParameterTable, TextsGiveValuesOnlyWhenTheyReadAsNumbersOrSwitchWords)
+{
+    using bh::ParameterTable::normalisedValueForText;
+    const std::optional<float> refused;
+    const TextCase cases[] = {
+        {0, "6.5", 0.65f},     {0, " 6.5 ", 0.65f},  {0, "12", 1.0f},       {0, "3.3e0", 0.33f},
+        {1, "0.25", 0.25f},    {1, "-3", 0.0f},      {1, "+1", 1.0f},       {3, "16", 0.25f},
+        {3, "31.6", 31.6f / 64}, {3, "1e3", 1.0f},   {4, "-0.5", 0.0f},     {5, "48", 0.75f},
+        {6, "1", 1.0f},        {6, "0", 0.0f},       {3, "1e39", 1.0f},     {1, "-1e39", 0.0f},
+        // Anything but the exact word switches on.
+        {2, "Off", 0.0f},      {2, "off", 1.0f},     {2, "nan", 1.0f},      {7, "Mono", 0.0f},
+        {7, "Stereo", 1.0f},   {7, "abc", 1.0f},
+        // Empty, no number, or a number the range of double does not hold.
+        {0, "", refused},      {1, "nan", refused},  {1, "-nan", refused},  {3, "inf", refused},
+        {3, "-inf", refused},  {4, "abc", refused},  {5, "0x10", refused},  {5, "12 dB", refused},
+        {6, "1e999", refused}, {3, " ", refused},    {2, "", refused},      {7, "", refused},
+        // No parameter there.
+        {-1, "1", refused},    {8, "1", refused},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " '" + c.text + "'");
+        const auto value = normalisedValueForText(c.index, c.text);
+        ASSERT_EQ(value.has_value(), c.normalised.has_value());
+        if (value)
+            EXPECT_FLOAT_EQ(*value, *c.normalised);
+    }
+    for (int index = 0; index < bh::ParameterTable::count; ++index)
+        EXPECT_FALSE(normalisedValueForText(index, nullptr)) << index;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The built VST 2 plug-in under a careless host: bypass, values that are not numbers, oversize blocks,
-// shared or crossed channel buffers, chunks and instances asked for from several threads at once. The
+// The built VST 2 plug-in under a careless host: bypass, values and texts that are not numbers, oversize
+// blocks, shared or crossed channel buffers in every layout, pointer arrays sized to the layout, double
+// precision, chunks and instances asked for from several threads at once. The
 // memory and thread faults these guard against show under the address and thread sanitizer builds.
 #include "Pluck.h"
 #include "Render.h"
@@ -8,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -37,12 +42,13 @@ std::vector<std::vector<float>> stereoSignal(int frames)
     return x;
 }
 
-void prepare(VstPlugin& p, int blockSize, const char* mode = "Stereo", const char* stomp = "On")
+void prepare(VstPlugin& p, int blockSize, const char* mode = "Stereo", const char* stomp = "On", int inputs = 2,
+             int outputs = 2)
 {
     ASSERT_TRUE(p.setParameterText(3, "40"));
     ASSERT_TRUE(p.setParameterText(7, mode));
     ASSERT_TRUE(p.setParameterText(2, stomp));
-    ASSERT_TRUE(p.setLayout(2, 2));
+    ASSERT_TRUE(p.setLayout(inputs, outputs));
     p.start(44100.0, blockSize);
 }
 
@@ -264,6 +270,144 @@ TEST(Vst2Front, InstancesMadeAndClosedOnSeveralThreadsAtOnce)
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(named, std::vector<int>(4, 3));
+}
+
+TEST(Vst2Front, ANullTextAsksAndTextsWithoutAValueChangeNothing)
+{
+    VstPlugin p(library());
+    for (int index = 0; index < p.numParameters(); ++index) {
+        p.setParameter(index, 0.75f);
+        const float before = p.parameter(index);
+        EXPECT_EQ(p.dispatch(effString2Parameter, index, 0, nullptr), 1) << index << ": every parameter takes text";
+        EXPECT_EQ(p.parameter(index), before) << index;
+        EXPECT_FALSE(p.setParameterText(index, "")) << index;
+        EXPECT_EQ(p.parameter(index), before) << index;
+        const bool isSwitch = index == 2 || index == 7;
+        for (const char* text : {"abc", "inf", "0x10"}) {
+            EXPECT_EQ(p.setParameterText(index, text), isSwitch) << index << " " << text;
+            EXPECT_EQ(p.parameter(index), isSwitch ? 1.0f : before) << index << " " << text;
+        }
+    }
+    for (int index : {-1, 8}) {
+        EXPECT_EQ(p.dispatch(effString2Parameter, index, 0, nullptr), 0) << index;
+        EXPECT_FALSE(p.setParameterText(index, "1")) << index;
+    }
+    // A number is read and clamped to the range, and the value snaps as any other does.
+    EXPECT_TRUE(p.setParameterText(3, "31.6"));
+    EXPECT_EQ(p.parameter(3), 0.5f);
+    EXPECT_EQ(p.parameterDisplay(3), "32");
+    EXPECT_TRUE(p.setParameterText(5, "1e3"));
+    EXPECT_EQ(p.parameter(5), 1.0f);
+}
+
+TEST(Vst2Front, ATextThatIsNotANumberNeverShowsInAChunkReadMeanwhile)
+{
+    VstPlugin p(library());
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        for (int round = 0; round < 3000; ++round)
+            for (int index = 0; index < p.numParameters(); ++index)
+                p.setParameterText(index, round % 2 == 0 ? "nan" : "-nan");
+        done = true;
+    });
+    const auto carriesNan = [&p] {
+        const auto chunk = p.state();
+        return std::string(chunk.begin(), chunk.end()).find("nan\"") != std::string::npos;
+    };
+    int chunks = 0, withNan = 0;
+    for (; !done; ++chunks)
+        withNan += carriesNan();
+    sender.join();
+    EXPECT_EQ(withNan, 0) << "of " << chunks;
+    EXPECT_FALSE(carriesNan()) << "afterwards";
+}
+
+TEST(Vst2Front, DoublePrecisionIsNeitherClaimedNorAccepted)
+{
+    VstPlugin p(library());
+    const auto offered = [&p] {
+        return (p.effect().flags & effFlagsCanDoubleReplacing) != 0 || p.effect().processDoubleReplacing != nullptr;
+    };
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(p.dispatch(effSetProcessPrecision, 0, kVstProcessPrecision64), 0);
+    EXPECT_EQ(p.dispatch(effSetProcessPrecision, 0, kVstProcessPrecision32), 1);
+    prepare(p, 256);
+    EXPECT_FALSE(offered()) << "after resume";
+}
+
+// How a host hands its buffers over: which buffer each pointer names, and whether the pointer arrays are
+// as long as the record's channel counts or only as the layout's.
+enum class Pointers { distinct, repeatedOutput, allInPlace };
+
+struct LayoutCase {
+    int inputs, outputs;
+    const char* mode;
+    Pointers pointers;
+    bool sizedToLayout;
+};
+
+// Buffers by name: "in0", "out1", "one"...
+std::string bufferName(Pointers pointers, bool input, int slot)
+{
+    switch (pointers) {
+    case Pointers::allInPlace: return "one";
+    case Pointers::repeatedOutput: return input ? "in" + std::to_string(slot) : "out0";
+    case Pointers::distinct: break;
+    }
+    return (input ? "in" : "out") + std::to_string(slot);
+}
+
+TEST(Vst2Front, MonoLayoutsWithSharedBuffersOrShortPointerArrays)
+{
+    constexpr int announced = 256, frames = 3 * announced + 17;
+    const auto x = stereoSignal(frames);
+    std::vector<LayoutCase> cases;
+    for (const auto& [in, out, mode] : {std::tuple{1, 1, "Mono"}, std::tuple{1, 2, "Stereo"}, std::tuple{2, 2, "Stereo"}})
+        for (Pointers pointers : {Pointers::distinct, Pointers::repeatedOutput, Pointers::allInPlace})
+            for (bool sized : {false, true})
+                if (!sized || in < 2 || out < 2) // for 2/2 the layout's arrays are the record's
+                    cases.push_back({in, out, mode, pointers, sized});
+
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inputs) + "/" + std::to_string(c.outputs) + " pointers "
+                     + std::to_string(int(c.pointers)) + (c.sizedToLayout ? " sized to the layout" : ""));
+        const int inSlots = c.sizedToLayout ? c.inputs : 2, outSlots = c.sizedToLayout ? c.outputs : 2;
+        std::map<std::string, std::vector<float>> buffers;
+        for (int o = 0; o < outSlots; ++o)
+            buffers[bufferName(c.pointers, false, o)] = std::vector<float>(frames, 7.0f);
+        for (int i = 0; i < inSlots; ++i)
+            buffers[bufferName(c.pointers, true, i)] = x[size_t(i)];
+
+        // The same input in distinct buffers, in a well-behaved host's arrays of the record's size.
+        VstPlugin reference(library());
+        prepare(reference, announced, c.mode, "On", c.inputs, c.outputs);
+        std::vector<std::vector<float>> refIn(2), refOut(2, std::vector<float>(frames));
+        for (int i = 0; i < 2; ++i)
+            refIn[size_t(i)] = i < c.inputs ? buffers[bufferName(c.pointers, true, i)] : std::vector<float>(frames);
+        VstPlugin p(library());
+        prepare(p, announced, c.mode, "On", c.inputs, c.outputs);
+        for (int start = 0; start < frames; start += announced) {
+            const int n = std::min(announced, frames - start);
+            float* ri[] = {refIn[0].data() + start, refIn[1].data() + start};
+            float* ro[] = {refOut[0].data() + start, refOut[1].data() + start};
+            reference.process(ri, ro, n);
+            // Heap arrays of exactly the slots the host means, so that a read past them is seen.
+            std::vector<float*> in(static_cast<size_t>(inSlots)), out(static_cast<size_t>(outSlots));
+            for (int i = 0; i < inSlots; ++i)
+                in[size_t(i)] = buffers[bufferName(c.pointers, true, i)].data() + start;
+            for (int o = 0; o < outSlots; ++o)
+                out[size_t(o)] = buffers[bufferName(c.pointers, false, o)].data() + start;
+            p.process(in.data(), out.data(), n);
+        }
+        ASSERT_GT(*std::max_element(refOut[0].begin(), refOut[0].end()), 0.01f) << "the reference is not silent";
+
+        // Each output buffer holds the result of the last output channel written to it.
+        std::map<std::string, std::vector<float>> expected;
+        for (int o = 0; o < c.outputs; ++o)
+            expected[bufferName(c.pointers, false, o)] = refOut[size_t(o)];
+        for (const auto& [name, samples] : expected)
+            EXPECT_EQ(buffers[name], samples) << name;
+    }
 }
 
 } // namespace
