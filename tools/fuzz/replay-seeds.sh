@@ -3,7 +3,7 @@
 # a harness that no longer agrees with the code it checks fails here instead of on its next fuzzing run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-bash "$root/tools/fuzz/build.sh" fuzz_targets
+BH_JOBS="${BH_JOBS:-8}" bash "$root/tools/fuzz/build.sh" fuzz_targets
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$root/build-fuzz"
