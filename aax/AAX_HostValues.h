@@ -40,7 +40,10 @@ constexpr int32_t BlockLength = 2;    // const int32_t*: frames in this block
 constexpr int32_t Bypass = 3;         // const int32_t*: the master-bypass packet, 0 or 1
 constexpr int32_t Instance = 4;       // private block holding the instance pointer, set through ClearFieldData
 constexpr int32_t Prepared = 5;       // private int32 block: 0 until the callback has prepared the processor
-constexpr int32_t Count = 6;
+// The meter-tap field. A plug-in without meters declares it as a private block the size of a pointer instead:
+// a null const float* (no meter values), zeroed through ClearFieldData, which the callback never reads or writes.
+constexpr int32_t Meters = 6;
+constexpr int32_t Count = 7;
 } // namespace Field
 constexpr int32_t BypassPacket = Field::Bypass;
 

@@ -55,6 +55,8 @@ void describeComponent(AAX_IEffectDescriptor& effect, int32_t input, int32_t out
     component->DeclareHostDataPort(Field::Bypass, sizeof(int32_t), DataPortUnbuffered);
     component->DeclarePrivateBlock(Field::Instance, sizeof(EffectAdapter*), 0);
     component->DeclarePrivateBlock(Field::Prepared, sizeof(int32_t), 0);
+    // The pedal has no meters: their field is laid out all the same, holding no meter values.
+    component->DeclarePrivateBlock(Field::Meters, sizeof(const float*), 0);
 
     AAX_IPropertyMap* properties = component->CreatePropertyMap();
     if (properties != nullptr) {

@@ -136,7 +136,10 @@ TEST_F(Plugin, DescribesTheIdentityAndThreeComponents)
         EXPECT_EQ(component.CallsAt(6), (std::vector<Call>{{0, 6, {I(1)}}}));
         EXPECT_EQ(component.CallsAt(7), (std::vector<Call>{{0, 7, {I(2)}}}));
         EXPECT_EQ(component.CallsAt(11), (std::vector<Call>{{0, 11, {I(3), I(4), I(1)}}}));
-        EXPECT_EQ(component.CallsAt(13), (std::vector<Call>{{0, 13, {I(4), I(8), I(0)}}, {0, 13, {I(5), I(4), I(0)}}}));
+        // The instance pointer, the prepared flag, and the meter field of a pedal without meters.
+        EXPECT_EQ(component.CallsAt(13), (std::vector<Call>{{0, 13, {I(4), I(8), I(0)}},
+                                                            {0, 13, {I(5), I(4), I(0)}},
+                                                            {0, 13, {I(6), I(8), I(0)}}}));
         EXPECT_TRUE(component.CallsAt(10).empty());  // no side chain
         EXPECT_TRUE(component.CallsAt(18).empty());  // no meters
         const std::vector<Call> properties = registration.propertyMaps[c]->CallsAt(4);
@@ -464,6 +467,16 @@ TEST_F(Plugin, ARepeatedInitializeOrNoUninitializeLeavesNoReference)
     EXPECT_EQ(count, 9);
     EXPECT_EQ(HostOf(0).controller.TotalReferences(), 3);  // one wrapper's three interfaces
     // Released without Uninitialize: the fixture's TearDown finds every host reference returned.
+}
+
+TEST_F(Plugin, TheMeterFieldHoldsNoMeterValues)
+{
+    EffectParameters& effect = Instance();
+    ContextBlock block(effect, 2, 2, 64);
+    EXPECT_EQ(block.meters, nullptr);
+    block.Run(registration.callbacks.at(2));
+    EXPECT_EQ(block.meters, nullptr);
+    EXPECT_EQ(block.prepared, 1);
 }
 
 TEST_F(Plugin, TheHostsAutomationAndAudioThreadsRunAtOnce)

@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as the data of a settings chunk record. The reader must stay inside the
 // record, what it accepts must be sized exactly by the writer and survive a write and a second read
-// unchanged (or be refused whole when the writer cannot express it), and restoring or comparing
-// it against this plug-in's parameters must not fail.
+// unchanged (or be refused whole when the writer cannot express it). Restoring it into this plug-in's
+// parameters answers 0 for a record the parser accepts; any other answers -20008 and restores nothing.
+// Comparing it against the parameters must not fail.
 #include "AAX_CChunkDataParser.h"
 #include "AAX_CControlsStateChunk.h"
 #include "AAX_CLinearTaperDelegate.h"
@@ -73,6 +74,16 @@ void writeBackAndReread(const AAX_CChunkDataParser& parser)
         std::abort();
 }
 
+bool untouched(const AAX_CParameterRegistry& registry, float value)
+{
+    for (int32_t index = 0; index < registry.Count(); ++index) {
+        float now = 0.0f;
+        if (!registry.ParameterAt(index)->ReadFloat(&now) || now != value)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -83,22 +94,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto* block = reinterpret_cast<const AAX_ChunkBlock*>(record.get());
 
     AAX_CChunkDataParser parser;
-    if (parser.LoadChunkData(block))
+    const bool readable = parser.LoadChunkData(block);
+    if (readable)
         writeBackAndReread(parser);
 
+    constexpr float kDefault = 0.5f;
     static const char* const ids[] = {"global_in_level", "global_out_level", "stomp1_on", "stomp1_drive",
                                       "stomp1_tone", "stomp1_level", "ovrsampling_type", "stereo_proc"};
     AAX_CParameterRegistry registry;
     for (const char* id : ids)
-        registry.AddParameter(new AAX_CParameter<float>(id, AAX_CString(id), 0.5f,
+        registry.AddParameter(new AAX_CParameter<float>(id, AAX_CString(id), kDefault,
                                                         AAX_CLinearTaperDelegate<float, 0>(0.0f, 1.0f),
                                                         AAX_CNumberDisplayDelegate<float, 3, 0>(), true));
     std::set<std::string> excluded;
     int32_t chunkByteSize = 0;
     AAX_CChunkDataParser effectParser;
     AAX_CControlsStateChunk chunk(effectParser, registry, excluded, chunkByteSize);
+    if (chunk.ReadChunk(AAX_ControlsStateChunkID, block) != (readable ? 0 : -20008))
+        std::abort();
+    if (!readable && !untouched(registry, kDefault))
+        std::abort();
     bool equal = false;
-    if (chunk.ReadChunk(AAX_ControlsStateChunkID, block) != 0 || chunk.CompareChunkWithCurrent(block, &equal) != 0)
+    if (chunk.CompareChunkWithCurrent(block, &equal) != 0)
         std::abort();
     return 0;
 }

@@ -9,16 +9,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
 shift || true
 out="$root/build-fuzz"
+bash "$root/tools/fuzz/build.sh" fuzz_chunk_reader
 mkdir -p "$out/chunk-corpus"
-sources=(
-  "$root/tools/fuzz/ChunkReaderFuzz.cpp"
-  "$root/aax/AAX_CChunkDataParser.cpp" "$root/aax/AAX_CControlsStateChunk.cpp" "$root/aax/AAX_CParameter.cpp"
-  "$root/aax/AAX_CParameterRegistry.cpp" "$root/aax/AAX_CString.cpp" "$root/aax/AAX_NumberText.cpp"
-  "$root/tools/fuzz/NoHostTrace.cpp"
-)
-clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I "$root/aax" "${sources[@]}" -o "$out/fuzz_chunk_reader"
 cp -n "$root"/tools/fuzz/corpus/chunk/* "$out/chunk-corpus/" 2>/dev/null || true
 cd "$out"
-"$out/fuzz_chunk_reader" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$@" \
+"$out/tools/fuzz/fuzz_chunk_reader" -max_total_time="$seconds" -timeout=2 -max_len=4096 -print_final_stats=1 "$@" \
   "$out/chunk-corpus"

@@ -17,11 +17,7 @@ case "$target" in
   *) echo "fuzz-state.sh: no target '$target' (state or vst2-chunk)" >&2; exit 2 ;;
 esac
 out="$root/build-fuzz"
-if [ ! -f "$out/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBH_SANITIZER=fuzzer \
-    -DBH_TESTS_ONLY=ON >/dev/null
-fi
-cmake --build "$out" -j"${BH_JOBS:-4}" --target "$binary"
+bash "$root/tools/fuzz/build.sh" "$binary"
 mkdir -p "$out/state-corpus"
 cp -n "$root"/tools/fuzz/corpus/state/* "$out/state-corpus/" 2>/dev/null || true
 cd "$out"

@@ -81,12 +81,14 @@ public:
             outPointers.push_back(c.data());
         effect.ClearFieldData(AAXHost::Field::Instance, &instance, sizeof instance);
         effect.ClearFieldData(AAXHost::Field::Prepared, &prepared, sizeof prepared);
+        effect.ClearFieldData(AAXHost::Field::Meters, &meters, sizeof meters);
         fields[AAXHost::Field::InputChannels] = inPointers.data();
         fields[AAXHost::Field::OutputChannels] = outPointers.data();
         fields[AAXHost::Field::BlockLength] = &length;
         fields[AAXHost::Field::Bypass] = &bypass;
         fields[AAXHost::Field::Instance] = &instance;
         fields[AAXHost::Field::Prepared] = &prepared;
+        fields[AAXHost::Field::Meters] = &meters;
         length = frames;
     }
     // Delivers the latest bypass packet the controller was sent, as the host does before a block.
@@ -107,8 +109,10 @@ public:
     int32_t bypass = 0;
     void* instance = nullptr;
     int32_t prepared = -1;
+    const float* meters = &kUnset; // until the effect clears it
 
 private:
+    static constexpr float kUnset = 0.0f;
     std::vector<float*> inPointers, outPointers;
     void* fields[AAXHost::Field::Count] = {};
 };
