@@ -43,8 +43,7 @@ public:
                 s1 = y(1);
             });
         } else {
-            leaveLanes();
-            throughFilters<L>(x0, x1, [this](double& s0, double& s1) { Processor::stepBlockPair(a, b, s0, s1); });
+            aloneFrame<L>(x0, x1);
         }
     }
 
@@ -76,6 +75,15 @@ private:
     }
 
     Lanes stepLanes(const Lanes& s) { return clipping.step(input.step(s)); }
+
+    // A frame of each channel on its own. Kept out of the frame loop, which the compiler then arranges
+    // around the lanes.
+    template <int L>
+    EIGEN_DONT_INLINE void aloneFrame(double& x0, double& x1)
+    {
+        leaveLanes();
+        throughFilters<L>(x0, x1, [this](double& s0, double& s1) { Processor::stepBlockPair(a, b, s0, s1); });
+    }
 
     // Whether the interpolators hold only samples the lanes take: asked before the lanes begin, as they
     // may still hold one from before this pair or from a frame the channels ran alone.
