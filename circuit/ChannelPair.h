@@ -4,10 +4,14 @@
 // for both channels; otherwise each channel runs on its own. The stages get their per-sample
 // quantities back when a channel leaves the pedal chain and when the pair ends, so between blocks the
 // stages hold the state as always. Knob sets are taken between blocks, so none changes under a pair.
+// A sample beyond what the input stage pair takes is caught once per frame as it enters: while it can
+// still reach the stages (the interpolators hold it), each channel runs on its own, where the stage
+// checks every result.
 #include "ClippingStagePair.h"
 #include "InputStagePair.h"
 #include "LaneMatrix.h"
 
+#include <cmath>
 #include <type_traits>
 #include <utility>
 
@@ -29,7 +33,9 @@ public:
     template <int L>
     void tick(double& x0, double& x1)
     {
-        if (a.pedalSelected() && b.pedalSelected()) {
+        // In lanes, every sample the interpolators hold was checked as it entered. A NaN is not trusted.
+        if (a.pedalSelected() && b.pedalSelected() && std::abs(x0) < trustedRange && std::abs(x1) < trustedRange
+            && (inLanes || ringsTrusted<L>())) {
             enterLanes();
             throughFilters<L>(x0, x1, [this](double& s0, double& s1) {
                 const Lanes y = stepLanes(Lanes(s0, s1));
@@ -37,8 +43,7 @@ public:
                 s1 = y(1);
             });
         } else {
-            leaveLanes();
-            throughFilters<L>(x0, x1, [this](double& s0, double& s1) { Processor::stepBlockPair(a, b, s0, s1); });
+            aloneFrame<L>(x0, x1);
         }
     }
 
@@ -71,6 +76,26 @@ private:
 
     Lanes stepLanes(const Lanes& s) { return clipping.step(input.step(s)); }
 
+    // A frame of each channel on its own. Kept out of the frame loop, which the compiler then arranges
+    // around the lanes.
+    template <int L>
+    EIGEN_DONT_INLINE void aloneFrame(double& x0, double& x1)
+    {
+        leaveLanes();
+        throughFilters<L>(x0, x1, [this](double& s0, double& s1) { Processor::stepBlockPair(a, b, s0, s1); });
+    }
+
+    // Whether the interpolators hold only samples the lanes take: asked before the lanes begin, as they
+    // may still hold one from before this pair or from a frame the channels ran alone.
+    template <int L>
+    bool ringsTrusted() const
+    {
+        if constexpr (L == 1)
+            return true;
+        else
+            return a.template upsampler<L>().holdsWithin(trustedRange) && b.template upsampler<L>().holdsWithin(trustedRange);
+    }
+
     void enterLanes()
     {
         if (inLanes)
@@ -94,6 +119,7 @@ private:
     bool inLanes = false;
     InputStagePair<InputStageT> input;
     ClippingStagePair<ClippingStageT> clipping;
+    static constexpr double trustedRange = InputStagePair<InputStageT>::trustedRange;
 };
 
 } // namespace bh

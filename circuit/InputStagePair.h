@@ -1,9 +1,9 @@
 #pragma once
 // The network input stage of both channels side by side (channel k in lane k): loaded from the two
 // stages, stepped once per model sample with the stage's own arithmetic lane by lane, and stored back.
+// It takes samples within trustedRange only: the caller keeps any other to the stages on their own,
+// whose every step checks its result.
 #include "LaneMatrix.h"
-
-#include <cmath>
 
 namespace bh {
 
@@ -34,10 +34,6 @@ public:
         u.pack(s0.inputVector, s1.inputVector);
         i.pack(s0.portCurrents, s1.portCurrents);
         y = Lanes(s0.outputValue, s1.outputValue);
-        const auto op0 = s0.operatingPoint(), op1 = s1.operatingPoint();
-        restP.pack(op0.p, op1.p);
-        restX.pack(op0.x, op1.x);
-        restI.pack(op0.i, op1.i);
         // The supply inputs u1 and u2 hold still while the stage runs: their share of each product
         // is summed once here.
         for (int k = 0; k < 2; ++k) {
@@ -58,9 +54,12 @@ public:
         s1.outputValue = y(1);
     }
 
+    // Samples smaller in magnitude keep every result finite, with room to spare: the network's currents
+    // are clamped and the circuit is stable.
+    static constexpr double trustedRange = 1e100;
+
     // One model sample of both stages: p = G·x + H·u, the network's currents, y = D·x + E·u + F·i,
-    // x <- A·x + B·u + C·i; a lane whose result is not finite starts afresh from its operating point
-    // and gives 0.
+    // x <- A·x + B·u + C·i.
     EIGEN_ALWAYS_INLINE Lanes step(const Lanes& sample)
     {
         u(0) = sample;
@@ -72,9 +71,6 @@ public:
         for (int k = 0; k < 2; ++k)
             next(k) = A.rowTimes(k, x) + (B(k, 0) * sample + supplyB(k)) + C.rowTimes(k, i);
         x = next;
-        const Lanes check = y + (next(0) + next(1));
-        if (!((check - check) == 0.0).all())  // inf - inf and NaN - NaN are NaN
-            restartLanes(check);
         return y;
     }
 
@@ -101,19 +97,6 @@ private:
         }
     }
 
-    void restartLanes(const Lanes& check)
-    {
-        for (int k = 0; k < 2; ++k)
-            if (!std::isfinite(check(k))) {
-                for (int r = 0; r < 2; ++r) {
-                    p(r)(k) = restP(r)(k);
-                    x(r)(k) = restX(r)(k);
-                    i(r)(k) = restI(r)(k);
-                }
-                u(0)(k) = y(k) = 0.0;
-            }
-    }
-
     LaneMatrix<2, 2> A, C, G;
     LaneMatrix<2, 3> B, H;
     LaneMatrix<1, 2> D, F;
@@ -127,7 +110,6 @@ private:
     Lanes y;
     LaneVector<2> supplyH, supplyB;
     LaneVector<1> supplyE;
-    LaneVector<2> restP, restX, restI;  // each lane's operating point
     const Lanes minusOne = Lanes::Constant(-1.0), plusOne = Lanes::Constant(1.0);
 };
 

@@ -40,6 +40,9 @@ public:
         return table.columns().col(rowCounter).dot(ring);
     }
 
+    // true when every held host sample is smaller in magnitude than range (a NaN is not).
+    bool holdsWithin(double range) const { return (ring.array().abs() < range).all(); }
+
     // Back to silence; the indices keep cycling so rows and ring stay aligned.
     void clearHistory() { ring.setZero(); }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 using namespace bh;
@@ -220,34 +221,58 @@ TEST(ReferenceEvaluation, ChannelPairEqualsEachChannelOnItsOwn)
 }
 
 // A non-finite model sample (one the block routines' guard would stop; here it goes straight into the
-// tick) passes through the interpolator, then every stage it reaches starts afresh: the pedal plays
-// again once the interpolator has let it go, side by side exactly as each channel on its own.
-TEST(ReferenceEvaluation, ChannelsRecoverFromANonFiniteSampleSideBySideAsOnTheirOwn)
+// tick) passes through the interpolator, then every stage it reaches starts afresh: side by side the
+// channels give exactly what each gives on its own, frame by frame, and the pedal plays again once the
+// interpolator has let the sample go. The pairs live for one host block as in the block routine, so a
+// sample can enter under one pair and still be held when the next begins, or arrive while a channel is
+// switched off.
+struct RecoveryCase {
+    const char* name;
+    int framesPerPair;
+    int badFrame[2];
+    int offFrom, offTo; // channel 1 runs the pass-through in these frames (none when equal)
+};
+
+class ReferenceRecovery : public ::testing::TestWithParam<RecoveryCase> {};
+
+TEST_P(ReferenceRecovery, ChannelsRecoverFromANonFiniteSampleSideBySideAsOnTheirOwn)
 {
+    const RecoveryCase& c = GetParam();
     const int frames = 8000;
     TwinRigs twins(frames);
     auto& a = twins.lanes.m->holder;
     auto& b = twins.single.m->holder;
     const double bad[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
-    const int badFrame[2] = {3000, 5000};
     double after[2] = {0.0, 0.0}; // energy over the last 1000 frames
-    ChannelProcessor::Pair pair{a.channel0, a.channel1};
-    for (int n = 0; n < frames; ++n) {
-        double x[2] = {twins.input(0, n), twins.input(1, n)};
-        for (int c = 0; c < 2; ++c)
-            if (n == badFrame[c])
-                x[c] = bad[c];
-        const double want[2] = {b.channel0.oversampledTick<4>(x[0]), b.channel1.oversampledTick<4>(x[1])};
-        pair.tick<4>(x[0], x[1]);
-        for (int c = 0; c < 2; ++c) {
-            if (n >= badFrame[c] && n < badFrame[c] + 16) // the interpolator still holds the sample
-                continue;
-            ASSERT_TRUE(std::isfinite(x[c])) << "channel " << c << ", frame " << n;
-            ASSERT_NEAR(x[c], want[c], 1e-12) << "channel " << c << ", frame " << n;
-            if (n >= frames - 1000)
-                after[c] += x[c] * x[c];
+    for (int start = 0; start < frames; start += c.framesPerPair) {
+        ChannelProcessor::Pair pair{a.channel0, a.channel1};
+        for (int n = start; n < std::min(frames, start + c.framesPerPair); ++n) {
+            const bool on = n < c.offFrom || n >= c.offTo;
+            a.channel1.selectBlock(on);
+            b.channel1.selectBlock(on);
+            double x[2] = {twins.input(0, n), twins.input(1, n)};
+            for (int ch = 0; ch < 2; ++ch)
+                if (n == c.badFrame[ch])
+                    x[ch] = bad[ch];
+            const double want[2] = {b.channel0.oversampledTick<4>(x[0]), b.channel1.oversampledTick<4>(x[1])};
+            pair.tick<4>(x[0], x[1]);
+            for (int ch = 0; ch < 2; ++ch) {
+                ASSERT_TRUE(std::isfinite(want[ch])) << "channel " << ch << ", frame " << n;
+                ASSERT_NEAR(x[ch], want[ch], 1e-12) << "channel " << ch << ", frame " << n;
+                if (n >= frames - 1000)
+                    after[ch] += x[ch] * x[ch];
+            }
         }
     }
-    for (int c = 0; c < 2; ++c)
-        EXPECT_GT(std::sqrt(after[c] / 1000), 0.05) << "channel " << c;
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_GT(std::sqrt(after[ch] / 1000), 0.05) << "channel " << ch;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReferenceRecovery,
+    ::testing::Values(RecoveryCase{"OnePair", 8000, {3000, 5000}, 0, 0},
+                      RecoveryCase{"LastFrameOfABlock", 512, {3071, 5119}, 0, 0},
+                      RecoveryCase{"NearTheEndOfABlock", 512, {3066, 5110}, 0, 0},
+                      RecoveryCase{"BothChannelsAtOnce", 512, {4000, 4000}, 0, 0},
+                      RecoveryCase{"WhileTheOtherChannelIsOff", 512, {3000, 5000}, 2995, 3005}),
+    [](const ::testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.name); });
