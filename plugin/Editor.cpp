@@ -16,6 +16,15 @@ void setUpKnob(juce::Slider& knob)
     knob.setColour(juce::Slider::thumbColourId, juce::Colour(0xffffffff));
 }
 
+// Binds a control to its parameter and notes the pair: the one place that says which control edits which parameter.
+template <class Attachment, class Control>
+std::unique_ptr<Attachment> bind(juce::AudioProcessorValueTreeState& state, const char* parameterId, Control& control,
+                                 std::vector<Editor::BoundControl>& bound)
+{
+    bound.push_back({&control, parameterId});
+    return std::make_unique<Attachment>(state, parameterId, control);
+}
+
 } // namespace
 
 Editor::Editor(Processor& p) : juce::AudioProcessorEditor(p), processor(p)
@@ -74,13 +83,13 @@ Editor::Editor(Processor& p) : juce::AudioProcessorEditor(p), processor(p)
     // A button attachment clicks its button when the state it sets differs, so with "stomp1_on" at 1
     // the foot switch's attachment lights the LED through buttonClicked.
     auto& state = processor.parameters;
-    inputGainAttachment = std::make_unique<SliderAttachment>(state, ParameterTable::globalInLevel, *inputGainSlider);
-    stompAttachment = std::make_unique<ButtonAttachment>(state, ParameterTable::stompOn, *footSwitch);
-    driveAttachment = std::make_unique<SliderAttachment>(state, ParameterTable::stompDrive, *driveKnob);
-    toneAttachment = std::make_unique<SliderAttachment>(state, ParameterTable::stompTone, *toneKnob);
-    levelAttachment = std::make_unique<SliderAttachment>(state, ParameterTable::stompLevel, *levelKnob);
-    stereoAttachment = std::make_unique<ButtonAttachment>(state, ParameterTable::stereoMode, *stereoToggle);
-    qualityAttachment = std::make_unique<SliderAttachment>(state, ParameterTable::quality, *qualitySwitch);
+    inputGainAttachment = bind<SliderAttachment>(state, ParameterTable::globalInLevel, *inputGainSlider, boundControls);
+    stompAttachment = bind<ButtonAttachment>(state, ParameterTable::stompOn, *footSwitch, boundControls);
+    driveAttachment = bind<SliderAttachment>(state, ParameterTable::stompDrive, *driveKnob, boundControls);
+    toneAttachment = bind<SliderAttachment>(state, ParameterTable::stompTone, *toneKnob, boundControls);
+    levelAttachment = bind<SliderAttachment>(state, ParameterTable::stompLevel, *levelKnob, boundControls);
+    stereoAttachment = bind<ButtonAttachment>(state, ParameterTable::stereoMode, *stereoToggle, boundControls);
+    qualityAttachment = bind<SliderAttachment>(state, ParameterTable::quality, *qualitySwitch, boundControls);
 
     background = juce::ImageCache::getFromMemory(resources::bg_png, resources::bg_pngSize);
 

@@ -11,6 +11,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 namespace bh {
 
@@ -18,6 +19,12 @@ class Processor;
 
 class Editor : public juce::AudioProcessorEditor, public juce::Button::Listener, public juce::Slider::Listener {
 public:
+    // A control bound to a parameter, and that parameter's identifier.
+    struct BoundControl {
+        juce::Component* control;
+        const char* parameterId;
+    };
+
     explicit Editor(Processor& processor);
     ~Editor() override;
 
@@ -35,6 +42,8 @@ public:
     KnobQSTone& getToneKnob() { return *toneKnob; }
     juce::ToggleButton& getLedToggle() { return *ledToggle; }
     KnobQSOnoff& getFootSwitch() { return *footSwitch; }
+    // Every control bound to a parameter, in the order the bindings were made.
+    const std::vector<BoundControl>& getBoundControls() const { return boundControls; }
 
 private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -62,6 +71,7 @@ private:
     std::unique_ptr<KnobQSTone> toneKnob;
     std::unique_ptr<juce::ToggleButton> ledToggle;
     std::unique_ptr<KnobQSOnoff> footSwitch;
+    std::vector<BoundControl> boundControls;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Editor)
 };

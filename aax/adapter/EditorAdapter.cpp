@@ -5,6 +5,7 @@
 #include "AAX_VViewContainer.h"
 #include "EffectAdapter.h"
 #include "LiveEffects.h"
+#include "plugin/Editor.h"
 #include "plugin/Processor.h"
 
 namespace bh::aax {
@@ -19,6 +20,7 @@ void EditorAdapter::deleteEditor()
     if (editor == nullptr)
         return;
     const HostCallEventLoop eventLoop;
+    mouseReports.reset();
     editor.reset();
 }
 
@@ -38,7 +40,12 @@ void EditorAdapter::BuildViewContent()
     if (effect == nullptr)
         return;
     const HostCallEventLoop eventLoop;
-    editor.reset(effect->processor().createEditorIfNeeded());
+    // The framework hands its one editor to every caller: a second GUI object on the same effect builds one of
+    // its own, so that no editor has two owners.
+    juce::AudioProcessor& processor = effect->processor();
+    editor.reset(processor.getActiveEditor() == nullptr ? processor.createEditorIfNeeded() : processor.createEditor());
+    if (auto* pedal = dynamic_cast<Editor*>(editor.get()))
+        mouseReports = std::make_unique<ParameterMouseReports>(*pedal, [this] { return ViewContainerWrapper(); });
 }
 
 AAX_Result EditorAdapter::QueryViewSize(float* size)
@@ -50,10 +57,25 @@ AAX_Result EditorAdapter::QueryViewSize(float* size)
     return AAXResult::kSuccess;
 }
 
+AAX_Result EditorAdapter::AssignViewContainer(IACFUnknown* container)
+{
+    // The message thread reads the container's wrapper for its mouse reports: it stays stopped while the
+    // wrapper changes.
+    return AAX_Guarded([&] {
+        const HostCallEventLoop eventLoop;
+        return AAX_CEffectGUI::AssignViewContainer(container);
+    });
+}
+
 AAX_Result EditorAdapter::OpenViewContainer()
 {
     return AAX_Guarded([&] {
-        if (editor == nullptr || ViewContainerKind() != AAXHost::ViewNativeWindow || ViewContainerHandle() == nullptr)
+        if (editor == nullptr)
+            return AAXResult::kSuccess;
+        // A container assigned while the editor sits in an earlier one: the framework's addToDesktop leaves an
+        // editor already on the desktop where it is, and the earlier window may go with the editor's in it.
+        leaveContainer();
+        if (ViewContainerKind() != AAXHost::ViewNativeWindow || ViewContainerHandle() == nullptr)
             return AAXResult::kSuccess;
         {
             const HostCallEventLoop eventLoop;
@@ -69,12 +91,17 @@ AAX_Result EditorAdapter::OpenViewContainer()
 AAX_Result EditorAdapter::CloseViewContainer()
 {
     return AAX_Guarded([&] {
-        if (editor != nullptr && editor->isOnDesktop()) {
-            const HostCallEventLoop eventLoop;
-            editor->removeFromDesktop();
-        }
+        leaveContainer();
         return AAXResult::kSuccess;
     });
+}
+
+void EditorAdapter::leaveContainer()
+{
+    if (editor == nullptr || !editor->isOnDesktop())
+        return;
+    const HostCallEventLoop eventLoop;
+    editor->removeFromDesktop();
 }
 
 } // namespace bh::aax

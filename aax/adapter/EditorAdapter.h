@@ -4,6 +4,7 @@
 // effect objects.
 #include "AAX_CEffectGUI.h"
 #include "JuceRuntime.h"
+#include "ParameterMouseReports.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,6 +18,7 @@ public:
     ~EditorAdapter() override;
 
     AAX_Result UninitializeGUI() override;
+    AAX_Result AssignViewContainer(IACFUnknown* container) override;
     AAX_Result QueryViewSize(float* size) override;
 
     void BuildViewContent() override;
@@ -25,9 +27,11 @@ public:
 
 private:
     void deleteEditor();
+    void leaveContainer();
 
     JuceRuntime runtime;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<ParameterMouseReports> mouseReports;
 };
 
 } // namespace bh::aax

@@ -1,6 +1,6 @@
 // The deliverable's editor object driven as an AAX host drives it, on an X display (label gui): it finds its
 // effect through the host, sizes the view, shows the editor in the host's window as the VST 2 plug-in does,
-// and closes it.
+// moves it to another window, reports mouse gestures on its controls, and closes it.
 #include "AAX_CString.h"
 #include "GuiTestSupport.h"
 #include "HostWindow.h"
@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
+#include <string>
 #include <thread>
 
 using namespace simhost;
@@ -56,20 +58,60 @@ juce::Image ToImage(const std::vector<uint32_t>& pixels, int width, int height)
     return picture;
 }
 
-} // namespace
-
-TEST_F(Gui, ShowsTheEditorInTheHostsWindowAsTheVst2PluginDoes)
+// The editor's picture through the VST 2 plug-in, and the same values set on the AAX effect.
+juce::Image Vst2PictureWithTheSameValues(EffectParameters& effect)
 {
-    // The editor's picture through the VST 2 plug-in, for the same values.
-    const juce::Image expected = bh::test::vst2EditorScreenshot(
-        BH_VSTHOST_PATH, BH_PLUGIN_PATH, juce::File(BH_SCREENSHOT_DIR).getChildFile("aax-gui-vst2-editor.png"));
-    ASSERT_TRUE(expected.isValid());
-
     const std::pair<const char*, double> values[] = {
         {"stomp1_drive", 40.0 / 64}, {"stomp1_tone", 10.0 / 64}, {"stomp1_level", 1.0},  {"stomp1_on", 0.0},
         {"stereo_proc", 1.0},        {"ovrsampling_type", 1.0},  {"global_in_level", 0.65}};
     for (const auto& [id, v] : values)
-        ASSERT_EQ(effect->ApplyParameterNormalized(id, v), 0);
+        EXPECT_EQ(effect.ApplyParameterNormalized(id, v), 0);
+    return bh::test::vst2EditorScreenshot(BH_VSTHOST_PATH, BH_PLUGIN_PATH,
+                                          juce::File(BH_SCREENSHOT_DIR).getChildFile("aax-gui-vst2-editor.png"));
+}
+
+// Pixels of the host window that differ from `expected`, once the editor has painted (it paints from the
+// module's message thread; a loaded machine is slow). The picture is kept as `name` in the screenshot folder.
+int PixelsApartOnceShown(const HostWindow& window, const juce::Image& expected, const char* name)
+{
+    juce::Image shown;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        shown = ToImage(window.Capture(), 370, 476);
+        if (bh::test::countPixelsApart(shown, expected, 2) == 0)
+            break;
+    }
+    juce::File shot = juce::File(BH_SCREENSHOT_DIR).getChildFile(name);
+    shot.deleteFile();
+    if (juce::FileOutputStream out(shot); out.openedOk())
+        juce::PNGImageFormat().writeImageToStream(shown, out);
+    EXPECT_EQ(expected.getWidth(), 370);
+    EXPECT_EQ(expected.getHeight(), 476);
+    const int apart = bh::test::countPixelsApart(shown, expected, 2);
+    if (apart != 0)
+        ADD_FAILURE() << "see " << shot.getFullPathName();
+    return apart;
+}
+
+// A view container of the host for one window: its unknown, and the container object that records the calls.
+struct Container {
+    Container(Host& host, const HostWindow& window)
+        : unknown(host.NewUnknown()), calls(host.AttachRunTime(Kind::ViewContainer, 2, unknown))
+    {
+        calls.SetResult(3, AAXHost::ViewNativeWindow);
+        calls.SetResult(4, int64_t(window.Id()));
+    }
+    IACFUnknown* Unknown() { return unknown.Itf()->AsUnknown(); }
+    Object& unknown;
+    Object& calls;
+};
+
+} // namespace
+
+TEST_F(Gui, ShowsTheEditorInTheHostsWindowAsTheVst2PluginDoes)
+{
+    const juce::Image expected = Vst2PictureWithTheSameValues(*effect);
+    ASSERT_TRUE(expected.isValid());
 
     // The instance's unknown hands the GUI object its effect, with the effect's own count.
     instance.unknown.AnswerWithPlugin(kEffectParametersId, reinterpret_cast<IACFUnknown*>(effect));
@@ -81,33 +123,132 @@ TEST_F(Gui, ShowsTheEditorInTheHostsWindowAsTheVst2PluginDoes)
 
     HostWindow window(370, 476);
     ASSERT_TRUE(window.Open()) << "needs an X display (tools/with-display.sh)";
-    Object& containerUnknown = host.NewUnknown();
-    Object& container = host.AttachRunTime(Kind::ViewContainer, 2, containerUnknown);
-    container.SetResult(3, AAXHost::ViewNativeWindow);
-    container.SetResult(4, int64_t(window.Id()));
-    ASSERT_EQ(gui->AssignViewContainer(containerUnknown.Itf()->AsUnknown()), 0);
-    EXPECT_EQ(container.CallsAt(6).size(), 1u);  // the view size requested of the host
+    Container container(host, window);
+    ASSERT_EQ(gui->AssignViewContainer(container.Unknown()), 0);
+    EXPECT_EQ(container.calls.CallsAt(6).size(), 1u);  // the view size requested of the host
     EXPECT_EQ(window.Children(), 1u);
-
-    // The editor paints from the module's message thread: wait for the picture (a loaded machine is slow).
-    juce::Image shown;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        shown = ToImage(window.Capture(), 370, 476);
-        if (bh::test::countPixelsApart(shown, expected, 2) == 0)
-            break;
-    }
-    juce::File shot = juce::File(BH_SCREENSHOT_DIR).getChildFile("aax-editor.png");
-    shot.deleteFile();
-    if (juce::FileOutputStream out(shot); out.openedOk())
-        juce::PNGImageFormat().writeImageToStream(shown, out);
-    ASSERT_EQ(expected.getWidth(), 370);
-    ASSERT_EQ(expected.getHeight(), 476);
-    EXPECT_LE(bh::test::countPixelsApart(shown, expected, 2), 0) << "see " << shot.getFullPathName();
+    EXPECT_EQ(PixelsApartOnceShown(window, expected, "aax-editor.png"), 0);
 
     ASSERT_EQ(gui->AssignViewContainer(nullptr), 0);
     EXPECT_EQ(window.Children(), 0u);
-    EXPECT_EQ(container.TotalReferences(), 0);
+    EXPECT_EQ(container.calls.TotalReferences(), 0);
+}
+
+TEST_F(Gui, ASecondContainerTakesTheEditorBeforeTheHostDestroysTheFirst)
+{
+    const juce::Image expected = Vst2PictureWithTheSameValues(*effect);
+    ASSERT_TRUE(expected.isValid());
+    instance.unknown.AnswerWithPlugin(kEffectParametersId, reinterpret_cast<IACFUnknown*>(effect));
+    ASSERT_EQ(gui->InitializeGUI(instance.Unknown()), 0);
+
+    HostWindow first(370, 476), second(370, 476);
+    ASSERT_TRUE(first.Open()) << "needs an X display (tools/with-display.sh)";
+    Container a(host, first), b(host, second);
+    ASSERT_EQ(gui->AssignViewContainer(a.Unknown()), 0);
+    ASSERT_EQ(first.Children(), 1u);
+
+    // From here every X error of the process counts, the plug-in's connection included.
+    const XErrorLog log;
+    ASSERT_EQ(gui->AssignViewContainer(b.Unknown()), 0);  // no null in between
+    EXPECT_EQ(a.calls.TotalReferences(), 0);
+    EXPECT_EQ(b.calls.CallsAt(6).size(), 1u);  // sized for the new window
+    first.Destroy();
+    EXPECT_EQ(second.Children(), 1u);
+    EXPECT_EQ(PixelsApartOnceShown(second, expected, "aax-editor-second-container.png"), 0);
+
+    ASSERT_EQ(gui->AssignViewContainer(nullptr), 0);
+    EXPECT_EQ(second.Children(), 0u);
+    EXPECT_EQ(b.calls.TotalReferences(), 0);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(Gui, ReportsPressDragAndReleaseOnEveryControlBoundToAParameter)
+{
+    instance.unknown.AnswerWithPlugin(kEffectParametersId, reinterpret_cast<IACFUnknown*>(effect));
+    ASSERT_EQ(gui->InitializeGUI(instance.Unknown()), 0);
+    HostWindow window(370, 476);
+    ASSERT_TRUE(window.Open()) << "needs an X display (tools/with-display.sh)";
+    Container container(host, window);
+    constexpr uint32_t kModifiers = 0x14;
+    container.calls.SetOut(5, 0, kModifiers);  // what QueryModifiers writes
+    ASSERT_EQ(gui->AssignViewContainer(container.Unknown()), 0);
+
+    // A point on each control, from the editor's layout; the LED follows the foot switch and binds nothing.
+    struct Case {
+        const char* parameter;  // null: no report
+        int x, y;
+    };
+    const Case cases[] = {{"stereo_proc", 62, 27},     {"global_in_level", 150, 27}, {"ovrsampling_type", 296, 27},
+                          {"stomp1_level", 120, 111},  {nullptr, 178, 241},          {"stomp1_drive", 237, 111},
+                          {"stomp1_tone", 178, 188},   {"stomp1_on", 179, 369}};
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        window.Press(c.x, c.y);
+        window.Drag(c.x + 5, c.y);
+        window.Drag(c.x + 10, c.y);
+        window.Release(c.x + 10, c.y);
+        if (c.parameter != nullptr)
+            for (const char* gesture : {"down ", "drag ", "up "})
+                expected.push_back(gesture + std::string(c.parameter) + " 20");
+    }
+
+    // The editor handles the events on the module's message thread.
+    const auto reports = [&] {
+        std::vector<Call> calls;
+        for (const Call& call : container.calls.Operations())
+            if (call.slot == 5 || (call.slot >= 7 && call.slot <= 9))
+                calls.push_back(call);
+        return calls;
+    };
+    for (int attempt = 0; attempt < 100 && container.calls.CallsAt(9).size() < expected.size() / 3; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    // Each report follows its own QueryModifiers; repeated drags of one gesture count once.
+    std::vector<std::string> seen;
+    const std::vector<Call> calls = reports();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].slot == 5)
+            continue;
+        EXPECT_TRUE(i > 0 && calls[i - 1].slot == 5) << calls[i];
+        const char* gesture = calls[i].slot == 7 ? "down " : calls[i].slot == 8 ? "drag " : "up ";
+        std::ostringstream text;
+        text << gesture << std::get<std::string>(calls[i].args[0]) << " " << std::get<int64_t>(calls[i].args[1]);
+        if (seen.empty() || seen.back() != text.str())
+            seen.push_back(text.str());
+    }
+    EXPECT_EQ(seen, expected);
+
+    ASSERT_EQ(gui->AssignViewContainer(nullptr), 0);
+}
+
+TEST_F(Gui, TwoGuiObjectsOnOneEffectEachShowAnEditorOfTheirOwn)
+{
+    instance.unknown.AnswerWithPlugin(kEffectParametersId, reinterpret_cast<IACFUnknown*>(effect));
+    for (const bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "the first closes first" : "the second closes first");
+        AAX_IACFEffectGUI* guis[2] = {};
+        HostWindow first(370, 476), second(370, 476);
+        ASSERT_TRUE(first.Open()) << "needs an X display (tools/with-display.sh)";
+        HostWindow* windows[2] = {&first, &second};
+        for (int i = 0; i < 2; ++i) {
+            guis[i] = reinterpret_cast<AAX_IACFEffectGUI*>(registration.createGUI());
+            guis[i]->AddRef();
+            ASSERT_EQ(guis[i]->InitializeGUI(instance.Unknown()), 0);
+            Container container(host, *windows[i]);
+            ASSERT_EQ(guis[i]->AssignViewContainer(container.Unknown()), 0);
+        }
+        EXPECT_EQ(first.Children(), 1u);
+        EXPECT_EQ(second.Children(), 1u);
+
+        const int order[2] = {firstClosesFirst ? 0 : 1, firstClosesFirst ? 1 : 0};
+        for (const int i : order) {
+            EXPECT_EQ(guis[i]->AssignViewContainer(nullptr), 0);
+            EXPECT_EQ(windows[i]->Children(), 0u);
+            EXPECT_EQ(windows[1 - i]->Children(), i == order[0] ? 1u : 0u);
+            EXPECT_EQ(guis[i]->UninitializeGUI(), 0);
+            EXPECT_EQ(guis[i]->Release(), 0u);
+        }
+    }
 }
 
 TEST_F(Gui, AHostObjectAnsweredAsTheEffectIsNotTakenForOne)

@@ -3,12 +3,26 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <mutex>
+
 namespace simhost {
 
 namespace {
 // A host answers the X errors of the plug-in windows it holds; the framework leaves that to its host.
 int IgnoreError(Display*, XErrorEvent*)
 {
+    return 0;
+}
+
+std::mutex errorMutex;
+std::vector<std::string> errors;
+XErrorHandler replacedHandler = nullptr;
+
+int RecordError(Display*, XErrorEvent* event)
+{
+    const std::lock_guard<std::mutex> lock(errorMutex);
+    if (event->error_code != BadAtom)
+        errors.push_back(std::to_string(event->error_code) + "/" + std::to_string(event->request_code));
     return 0;
 }
 } // namespace
@@ -40,8 +54,17 @@ HostWindow::~HostWindow()
 {
     if (parts->display == nullptr)
         return;
-    XDestroyWindow(parts->display, parts->window);
+    Destroy();
     XCloseDisplay(parts->display);
+}
+
+void HostWindow::Destroy()
+{
+    if (parts->display == nullptr || parts->window == 0)
+        return;
+    XDestroyWindow(parts->display, parts->window);
+    XSync(parts->display, False);
+    parts->window = 0;
 }
 
 bool HostWindow::Open() const
@@ -63,6 +86,56 @@ unsigned HostWindow::Children() const
     if (children != nullptr)
         XFree(children);
     return count;
+}
+
+void HostWindow::Press(int x, int y) const
+{
+    SendMouse(ButtonPress, x, y);
+}
+
+void HostWindow::Drag(int x, int y) const
+{
+    SendMouse(MotionNotify, x, y);
+}
+
+void HostWindow::Release(int x, int y) const
+{
+    SendMouse(ButtonRelease, x, y);
+}
+
+void HostWindow::SendMouse(int type, int x, int y) const
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(parts->display, parts->window, &root, &parent, &children, &count);
+    const Window target = count > 0 ? children[0] : 0;
+    if (children != nullptr)
+        XFree(children);
+    if (target == 0)
+        return;
+    // Far apart in time, so that no two presses make a double click.
+    static Time time = 100000;
+    time += 1000;
+    XEvent event{};
+    XButtonEvent& e = event.xbutton;  // shares its layout up to `state` with a motion event
+    e.type = type;
+    e.display = parts->display;
+    e.window = target;
+    e.root = root;
+    e.time = time;
+    e.x = x;
+    e.y = y;
+    e.same_screen = True;
+    if (type == MotionNotify) {
+        event.xmotion.state = Button1Mask;
+        event.xmotion.is_hint = NotifyNormal;
+    } else {
+        e.state = type == ButtonRelease ? Button1Mask : 0;
+        e.button = Button1;
+    }
+    // Mask 0: the event goes to the client that made the window, the plug-in.
+    XSendEvent(parts->display, target, False, 0, &event);
+    XSync(parts->display, False);
 }
 
 std::vector<uint32_t> HostWindow::Capture() const
@@ -89,6 +162,24 @@ std::vector<uint32_t> HostWindow::Capture() const
         }
     XDestroyImage(image);
     return pixels;
+}
+
+XErrorLog::XErrorLog()
+{
+    const std::lock_guard<std::mutex> lock(errorMutex);
+    errors.clear();
+    replacedHandler = XSetErrorHandler(&RecordError);
+}
+
+XErrorLog::~XErrorLog()
+{
+    XSetErrorHandler(replacedHandler);
+}
+
+std::vector<std::string> XErrorLog::Errors() const
+{
+    const std::lock_guard<std::mutex> lock(errorMutex);
+    return errors;
 }
 
 } // namespace simhost

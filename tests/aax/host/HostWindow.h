@@ -1,7 +1,9 @@
 #pragma once
-// A host's top-level X window for an editor: created mapped, its children counted and its pixels read.
+// A host's top-level X window for an editor: created mapped, its children counted, its pixels read, mouse input
+// sent to the plug-in's window in it, and destroyed when the host chooses.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace simhost {
@@ -16,12 +18,34 @@ public:
     bool Open() const;
     unsigned long Id() const;
     unsigned Children() const;
+    // Destroys the window now, whatever the plug-in still has in it.
+    void Destroy();
+    // Mouse input with the first button, as the X server delivers it to the window's first child (the plug-in's),
+    // in that child's coordinates.
+    void Press(int x, int y) const;
+    void Drag(int x, int y) const;
+    void Release(int x, int y) const;
     // 0xRRGGBB per pixel, row by row; empty when the pixels cannot be read.
     std::vector<uint32_t> Capture() const;
 
 private:
+    void SendMouse(int type, int x, int y) const;
     struct Parts;
     std::unique_ptr<Parts> parts;
+};
+
+// Records every X error of the process while it lives (Xlib keeps one handler for all connections, the
+// plug-in's too); the handler it replaced comes back afterwards.
+class XErrorLog {
+public:
+    XErrorLog();
+    ~XErrorLog();
+    XErrorLog(const XErrorLog&) = delete;
+    XErrorLog& operator=(const XErrorLog&) = delete;
+
+    // "error code/request code" per error, in order, but for BadAtom: on a display without a window manager the
+    // framework's requests on the manager's atoms draw it whatever the host and the plug-in do.
+    std::vector<std::string> Errors() const;
 };
 
 } // namespace simhost
