@@ -272,7 +272,6 @@ TEST(SavedState, MalformedOrHostileBlocksRestoreNothing)
         {"processing instruction and text", "<QuillStormID><?x?>t</QuillStormID>"},
         {"self-referencing entity in the content", R"(<!DOCTYPE QuillStormID [<!ENTITY a "&a;">]><QuillStormID>&a;</QuillStormID>)"},
         {"self-referencing entity", R"(<!DOCTYPE QuillStormID [<!ENTITY e "&e;&e;">]><QuillStormID a="&e;"/>)"},
-        {"declaration", R"(<?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
         {"30000 nested elements", "<QuillStormID>" + deep + "</QuillStormID>"},
         {"20000 nested elements", "<QuillStormID>" + repeated("<a>", 20000) + repeated("</a>", 20000) + "</QuillStormID>"},
         {"one nested element", R"(<QuillStormID><PARAM id="stomp1_drive"><x/></PARAM></QuillStormID>)"},
@@ -299,11 +298,31 @@ TEST(SavedState, MalformedOrHostileBlocksRestoreNothing)
         {"control character", "<QuillStormID a=\"\x01\">" + drive + "</QuillStormID>"},
         {"'<' in a value", R"(<QuillStormID><PARAM id="stomp1_drive" value="<17"/></QuillStormID>)"},
         {"two values in one PARAM", R"(<QuillStormID><PARAM id="stomp1_tone" value="3" value="5"/></QuillStormID>)"},
-        {"comment", "<QuillStormID><!-- c -->" + drive + "</QuillStormID>"},
         {"CDATA", "<QuillStormID><![CDATA[x]]>" + drive + "</QuillStormID>"},
         {"second root", "<QuillStormID/><QuillStormID/>"},
         {"text after the root", "<QuillStormID/>x"},
         {"text larger than the cap", "<QuillStormID>" + drive + std::string(1 << 20, ' ') + "</QuillStormID>"},
+        {"declaration after white space", R"( <?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration after a comment", R"(<!-- c --><?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration inside the root", R"(<QuillStormID><?xml version="1.0"?>)" + drive + "</QuillStormID>"},
+        {"declaration in capitals", R"(<?XML version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration without attributes", R"(<?xml ?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration without version", R"(<?xml encoding="UTF-8"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration out of order", R"(<?xml encoding="UTF-8" version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration with another attribute", R"(<?xml version="1.0" x="1"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration of version 2", R"(<?xml version="2.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration never closed", R"(<?xml version="1.0"<QuillStormID>)" + drive + "</QuillStormID>"},
+        {"two declarations", R"(<?xml version="1.0"?><?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"byte-order mark after the declaration", "<?xml version=\"1.0\"?>\xEF\xBB\xBF<QuillStormID>" + drive + "</QuillStormID>"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF<QuillStormID>" + drive + "</QuillStormID>"},
+        {"byte-order mark inside the root", "<QuillStormID>\xEF\xBB\xBF" + drive + "</QuillStormID>"},
+        {"'--' inside a comment", "<QuillStormID><!-- a -- b -->" + drive + "</QuillStormID>"},
+        {"comment ending in '--->'", "<QuillStormID><!-- a --->" + drive + "</QuillStormID>"},
+        {"comment never closed", "<QuillStormID>" + drive + "<!-- </QuillStormID>"},
+        {"comment cut at the end", "<QuillStormID/><!--"},
+        {"comment inside a tag", R"(<QuillStormID><PARAM <!-- c --> id="stomp1_drive" value="17"/></QuillStormID>)"},
+        {"processing instruction never closed", "<QuillStormID>" + drive + "<?app </QuillStormID>"},
+        {"processing instruction without target", "<QuillStormID><? app?>" + drive + "</QuillStormID>"},
     };
     for (const auto& [name, xml] : cases)
         EXPECT_FALSE(restoresAnything(xml)) << name;
@@ -320,6 +339,43 @@ TEST(SavedState, LimitsOfTheReaderAreFarAboveWhatItWrites)
     };
     for (const auto& [name, xml] : cases)
         EXPECT_TRUE(restoresAnything(xml)) << name;
+}
+
+// What may stand around and between the elements in well-formed XML: each of these restores the drive.
+TEST(SavedState, DeclarationCommentsAndByteOrderMarkAreRead)
+{
+    const std::string drive = R"(<PARAM id="stomp1_drive" value="17"/>)";
+    const std::string root = "<QuillStormID>" + drive + "</QuillStormID>";
+    juce::XmlElement framework("QuillStormID");
+    auto* param = framework.createNewChildElement("PARAM");
+    param->setAttribute("id", "stomp1_drive");
+    param->setAttribute("value", 17);
+    const std::pair<const char*, std::string> cases[] = {
+        {"the framework's writer with its defaults", framework.toString().toStdString()},
+        {"declaration", R"(<?xml version="1.0" encoding="UTF-8"?>)" + root},
+        {"declaration in single quotes with standalone", "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n" + root},
+        {"declaration of the version alone", R"(<?xml version="1.1"?>)" + root},
+        {"byte-order mark", "\xEF\xBB\xBF" + root},
+        {"byte-order mark and declaration", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + root},
+        {"comments around the root", "<!-- before -->\n" + root + "<!-- after -->\n"},
+        {"comments between and inside the elements",
+         "<QuillStormID><!-- a-b - c --><!---->" + std::string(R"(<PARAM id="stomp1_drive" value="17"><!-- x --></PARAM>)") +
+             "<!--\n-->\n</QuillStormID>"},
+        {"processing instructions", "<?app?><?xml-stylesheet href=\"s\"?><QuillStormID><?app x?>" + drive + "<?app ? > <\"?></QuillStormID>"},
+        {"everything at once", "\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- c --><?app?><QuillStormID><!-- c -->" + drive + "</QuillStormID><!-- c -->"},
+        // The cost stays in proportion to the text.
+        {"100000 comments", "<QuillStormID>" + repeated("<!-- c -->", 100000) + drive + "</QuillStormID>"},
+        {"a comment of 800000 dashes and letters", "<QuillStormID><!--" + repeated("-x", 400000) + "-->" + drive + "</QuillStormID>"},
+        {"a processing instruction of 800000 '?'", "<QuillStormID><?app " + repeated("?x", 400000) + "?>" + drive + "</QuillStormID>"},
+    };
+    for (const auto& [name, xml] : cases) {
+        bh::Processor p;
+        setKnown(p);
+        restore(p, block(xml));
+        auto expected = defaults;
+        expected[3] = 17.0f;
+        EXPECT_EQ(values(p), expected) << name;
+    }
 }
 
 // Well-formed blocks, and the parameters after restoring each into a processor that held `known`.
