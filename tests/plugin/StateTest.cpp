@@ -341,6 +341,116 @@ TEST(SavedState, LimitsOfTheReaderAreFarAboveWhatItWrites)
         EXPECT_TRUE(restoresAnything(xml)) << name;
 }
 
+// Moves every parameter of p to an end of its range away from where `others` has it.
+void setOtherThan(bh::Processor& p, bh::Processor& others)
+{
+    for (auto* id : ids) {
+        auto* param = p.parameters.getParameter(id);
+        param->setValueNotifyingHost(others.parameters.getParameter(id)->getValue() < 0.5f ? 1.0f : 0.0f);
+    }
+}
+
+// Blocks the reader takes whose state grows when the processor writes it: by the values it adds to the
+// parameters, the parameters' elements it adds, and the framework's escaping (an "é" of two bytes is
+// written as six, a '"' as six).
+TEST(SavedState, WhatIsReadIsWrittenSoThatItIsReadAgain)
+{
+    const std::string every =
+        R"(<PARAM id="global_in_level" value="2.4"/><PARAM id="global_out_level" value="0.5"/><PARAM id="stomp1_on" value="0"/><PARAM id="stomp1_drive" value="3"/>)"
+        R"(<PARAM id="stomp1_tone" value="4"/><PARAM id="stomp1_level" value="5"/><PARAM id="ovrsampling_type" value="1"/><PARAM id="stereo_proc" value="1"/>)";
+    std::string wide = R"(<PARAM id="stomp1_tone")";
+    for (int i = 0; i < 63; ++i)
+        wide += " a" + std::to_string(i) + "=\"1\"";
+    wide += "/>";
+    const auto accents = repeated("\xC3\xA9", 200000); // 400 kB, 1.2 MB escaped
+    const auto quotes = "'" + std::string(180000, '"') + "'";
+    std::string valueless;
+    for (auto* id : ids)
+        valueless += std::string(R"(<PARAM id=")") + id + R"("/>)";
+    const auto fill = [&](const std::string& before, const std::string& after) {
+        const auto frame = "<QuillStormID>" + before + R"(<Extra note=""/>)" + after + "</QuillStormID>";
+        return "<QuillStormID>" + before + R"(<Extra note=")" + std::string((1u << 20) - frame.size(), 'a') + R"("/>)" + after +
+               "</QuillStormID>";
+    };
+    const struct {
+        const char* name;
+        std::string xml;
+        std::string kept; // foreign content that fits and must stay
+    } cases[] = {
+        {"a PARAM with 64 attributes and no value", "<QuillStormID>" + wide + every + "</QuillStormID>", R"( a61="1")"},
+        {"1020 foreign children and four PARAMs", "<QuillStormID>" + every.substr(0, every.find("<PARAM id=\"stomp1_tone\"")) +
+                                                      "<First/>" + repeated("<Extra/>", 1019) + "</QuillStormID>", "<First/>"},
+        {"400 kB of two-byte UTF-8 in a foreign child", "<QuillStormID>" + every + R"(<First x="1"/><Extra note=")" + accents + R"("/></QuillStormID>)", R"(<First x="1"/>)"},
+        {"quotes in a foreign child", "<QuillStormID>" + every + R"(<First x="1"/><Extra note=)" + quotes + "/></QuillStormID>", R"(<First x="1"/>)"},
+        {"400 kB of two-byte UTF-8 in the root", R"(<QuillStormID note=")" + accents + R"(">)" + every + "</QuillStormID>", ""},
+        {"400 kB of two-byte UTF-8 in a PARAM", "<QuillStormID>" + std::string(R"(<PARAM id="stomp1_drive" value="3" note=")") + accents + R"("/>)" +
+                                                   every + "</QuillStormID>", ""},
+        {"text at the cap, PARAMs without value", fill(valueless, ""), ""},
+        {"text at the cap, PARAMs after the filler", fill("<First/>", every), "<First/>"},
+    };
+    for (const auto& c : cases) {
+        bh::Processor a;
+        setKnown(a);
+        const auto b = block(c.xml);
+        ASSERT_TRUE(bh::PluginStateBlock::read(b.getData(), int(b.getSize())).isValid()) << c.name;
+        restore(a, b);
+        set(a, "stomp1_tone", 10.0f); // moved after the restore: the next save must carry it
+        juce::MemoryBlock saved;
+        a.getStateInformation(saved);
+        bh::Processor other;
+        setOtherThan(other, a);
+        ASSERT_NE(values(other), values(a)) << c.name;
+        restore(other, saved);
+        EXPECT_EQ(values(other), values(a)) << c.name;
+        EXPECT_NE(savedText(a).indexOf(c.kept), -1) << c.name;
+    }
+}
+
+// Trees no restore makes, written by the block alone: the reader takes every block back, with the eight
+// parameters' ids and values.
+TEST(SavedState, TheWriterLeavesOutWhatTheReaderRefuses)
+{
+    const auto tree = [](auto&& change) {
+        juce::ValueTree t(bh::PluginStateBlock::rootType);
+        for (int i = 0; i < 8; ++i)
+            t.appendChild(juce::ValueTree("PARAM", {{"id", ids[i]}, {"value", i}}), nullptr);
+        change(t);
+        return t;
+    };
+    const auto attributes = [](juce::ValueTree t, int count, const juce::var& value) {
+        for (int i = 0; i < count; ++i)
+            t.setProperty(juce::Identifier("a" + juce::String(i)), value, nullptr);
+    };
+    const std::pair<const char*, juce::ValueTree> cases[] = {
+        {"70 root attributes", tree([&](juce::ValueTree& t) { attributes(t, 70, 1); })},
+        {"1100 children", tree([](juce::ValueTree& t) {
+             for (int i = 0; i < 1092; ++i)
+                 t.appendChild(juce::ValueTree("Extra"), nullptr);
+         })},
+        {"70 attributes on a foreign child", tree([&](juce::ValueTree& t) {
+             t.appendChild(juce::ValueTree("Extra"), nullptr);
+             attributes(t.getChild(8), 70, 1);
+         })},
+        {"a PARAM's id and value after 70 attributes", tree([&](juce::ValueTree& t) {
+             auto param = t.getChild(5);
+             param.removeAllProperties(nullptr);
+             attributes(param, 70, 1);
+             param.setProperty("id", ids[5], nullptr).setProperty("value", 5, nullptr);
+         })},
+        {"2 MB in a root attribute", tree([](juce::ValueTree& t) { t.setProperty("note", juce::String::repeatedString("&", 1 << 21), nullptr); })},
+    };
+    for (const auto& [name, state] : cases) {
+        juce::MemoryBlock b;
+        bh::PluginStateBlock::write(state, b, 8);
+        const auto read = bh::PluginStateBlock::read(b.getData(), int(b.getSize()));
+        ASSERT_TRUE(read.isValid()) << name;
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(read.getChild(i).getProperty("id").toString(), ids[i]) << name;
+            EXPECT_EQ(read.getChild(i).getProperty("value").toString(), juce::String(i)) << name;
+        }
+    }
+}
+
 // What may stand around and between the elements in well-formed XML: each of these restores the drive.
 TEST(SavedState, DeclarationCommentsAndByteOrderMarkAreRead)
 {
