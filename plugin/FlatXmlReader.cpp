@@ -1,5 +1,7 @@
 #include "plugin/FlatXmlReader.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,8 +66,8 @@ juce::ValueTree FlatXmlReader::read(const char* text, size_t length, const juce:
 
 juce::ValueTree FlatXmlReader::document(const juce::Identifier& rootType)
 {
-    skipSpace();
-    if (!take("<"))
+    take("\xEF\xBB\xBF"); // a byte-order mark
+    if (!declaration() || !skipMisc() || !take("<"))
         return {};
     const auto rootName = name();
     if (!asString(rootName).equalsIgnoreCase(rootType.toString()))
@@ -75,13 +77,14 @@ juce::ValueTree FlatXmlReader::document(const juce::Identifier& rootType)
     if (!restOfTag(root, empty))
         return {};
     while (!empty) {
-        skipSpace();
+        if (!skipMisc())
+            return {};
         if (take("</")) {
             if (!endTag(rootName))
                 return {};
             break;
         }
-        // Anything but an element here (text, a comment, a processing instruction, a DTD) has no name.
+        // Anything but an element here (text, CDATA, a DTD) has no name.
         if (!take("<") || root.getNumChildren() >= maxChildren)
             return {};
         const auto childName = name();
@@ -91,15 +94,85 @@ juce::ValueTree FlatXmlReader::document(const juce::Identifier& rootType)
         bool childEmpty = false;
         if (!restOfTag(child, childEmpty))
             return {};
-        if (!childEmpty) {
-            skipSpace();
-            if (!take("</") || !endTag(childName))
-                return {};
-        }
+        if (!childEmpty && !(skipMisc() && take("</") && endTag(childName)))
+            return {};
         root.appendChild(child, nullptr);
     }
-    skipSpace();
-    return at == end ? root : juce::ValueTree();
+    return skipMisc() && at == end ? root : juce::ValueTree();
+}
+
+// The XML declaration, when the text starts with one: version, then optionally encoding and standalone.
+// The encoding's name is not checked: the text is read as UTF-8 whatever it says.
+bool FlatXmlReader::declaration()
+{
+    if (size_t(end - at) < 6 || std::string_view(at, 5) != "<?xml" || !isSpace(at[5]))
+        return true;
+    at += 5;
+    static constexpr std::string_view pseudoAttributes[] = {"version", "encoding", "standalone"};
+    size_t next = 0;
+    for (;;) {
+        const bool spaced = skipSpace();
+        if (take("?>"))
+            return next > 0;
+        const auto attribute = name();
+        size_t k = next;
+        while (k < std::size(pseudoAttributes) && pseudoAttributes[k] != attribute)
+            ++k;
+        if (!spaced || k == std::size(pseudoAttributes) || (next == 0 && k != 0))
+            return false;
+        skipSpace();
+        if (!take("="))
+            return false;
+        skipSpace();
+        if (at == end || (*at != '"' && *at != '\''))
+            return false;
+        const char quote = *at++;
+        const char* const valueStart = at;
+        while (at != end && *at != quote)
+            ++at;
+        if (at == end)
+            return false;
+        const std::string_view value(valueStart, size_t(at++ - valueStart));
+        const auto isEncodingChar = [](char c) { return isLetter(c) || isDigit(c) || c == '.' || c == '_' || c == '-'; };
+        const bool valid = k == 0   ? value.size() > 2 && value.substr(0, 2) == "1." &&
+                                        std::all_of(value.begin() + 2, value.end(), isDigit)
+                           : k == 1 ? !value.empty() && isLetter(value[0]) && std::all_of(value.begin(), value.end(), isEncodingChar)
+                                    : value == "yes" || value == "no";
+        if (!valid)
+            return false;
+        next = k + 1;
+    }
+}
+
+// White space, comments and processing instructions, which may stand around and between elements.
+bool FlatXmlReader::skipMisc()
+{
+    for (;;) {
+        skipSpace();
+        if (take("<!--")) {
+            // "--" may only end a comment.
+            const auto dashes = std::string_view(at, size_t(end - at)).find("--");
+            if (dashes == std::string_view::npos)
+                return false;
+            at += dashes + 2;
+            if (!take(">"))
+                return false;
+        } else if (take("<?")) {
+            const auto target = name();
+            if (target.empty() || asString(target).equalsIgnoreCase("xml"))
+                return false;
+            if (take("?>"))
+                continue;
+            if (!skipSpace())
+                return false;
+            const auto close = std::string_view(at, size_t(end - at)).find("?>");
+            if (close == std::string_view::npos)
+                return false;
+            at += close + 2;
+        } else {
+            return true;
+        }
+    }
 }
 
 // The attributes after an element's name, up to and including "/>" (empty set) or ">".

@@ -1,6 +1,7 @@
 #pragma once
 // Reads the one-level XML of the saved state: a root element holding only empty elements, each with
-// attributes. Refuses everything else, so a damaged or hostile text costs time and memory in proportion
+// attributes, with comments, processing instructions and an XML declaration where XML allows them.
+// Refuses everything else, so a damaged or hostile text costs time and memory in proportion
 // to its length and never reaches a general XML parser.
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -17,16 +18,19 @@ public:
     static constexpr int maxAttributes = 64;
 
     // The tree of a UTF-8 text that holds exactly one such root, named rootType compared without regard to
-    // letter case, with nothing but white space around it and between its children: of type rootType, each
-    // attribute a text property. An invalid tree for any other text: bad UTF-8, text or deeper elements
-    // inside the root, comments, processing instructions, DTDs, references other than the five predefined
-    // entities and character references, duplicate attributes, or more children or attributes than above.
+    // letter case, after an optional byte-order mark and XML declaration, with nothing but white space,
+    // comments and processing instructions around it and between its children: of type rootType, each
+    // attribute a text property. An invalid tree for any other text: bad UTF-8, text, CDATA or deeper
+    // elements inside the root, DTDs, references other than the five predefined entities and character
+    // references, duplicate attributes, or more children or attributes than above.
     static juce::ValueTree read(const char* text, size_t length, const juce::Identifier& rootType);
 
 private:
     FlatXmlReader(const char* text, size_t length) : at(text), end(text + length) {}
 
     juce::ValueTree document(const juce::Identifier& rootType);
+    bool declaration();
+    bool skipMisc();
     bool restOfTag(juce::ValueTree& element, bool& empty);
     bool endTag(std::string_view elementName);
     bool attributeValue(std::string& out);

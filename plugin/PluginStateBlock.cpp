@@ -2,6 +2,7 @@
 
 #include "plugin/FlatXmlReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -9,14 +10,65 @@ namespace bh::PluginStateBlock {
 
 namespace {
 constexpr int magic = 0x21324356; // "VC2!" read little-endian
+
+juce::String textOf(const juce::ValueTree& tree)
+{
+    const auto xml = tree.createXml();
+    return xml != nullptr ? xml->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()) : juce::String();
 }
 
-void write(const juce::ValueTree& state, juce::MemoryBlock& dest)
+bool isParameterAttribute(const juce::Identifier& name) { return name == juce::Identifier("id") || name == juce::Identifier("value"); }
+
+// Removes element's attributes from the last one on, sparing a parameter's own, until at most `limit` remain.
+void dropAttributes(juce::ValueTree element, bool parameter, int limit)
 {
-    const auto xml = state.createXml();
-    const auto text = xml != nullptr
-                          ? xml->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                          : juce::String();
+    for (int i = element.getNumProperties(); --i >= 0 && element.getNumProperties() > limit;)
+        if (const auto name = element.getPropertyName(i); !parameter || !isParameterAttribute(name))
+            element.removeProperty(name, nullptr);
+}
+
+bool withinCounts(const juce::ValueTree& state)
+{
+    if (state.getNumChildren() > FlatXmlReader::maxChildren || state.getNumProperties() > FlatXmlReader::maxAttributes)
+        return false;
+    return std::all_of(state.begin(), state.end(),
+                       [](const juce::ValueTree& c) { return c.getNumProperties() <= FlatXmlReader::maxAttributes; });
+}
+
+// The text of a copy of state cut down until read accepts it.
+juce::String fittedText(const juce::ValueTree& state, int kept)
+{
+    auto tree = state.createCopy();
+    dropAttributes(tree, false, FlatXmlReader::maxAttributes);
+    for (int i = 0; i < tree.getNumChildren(); ++i)
+        dropAttributes(tree.getChild(i), i < kept, FlatXmlReader::maxAttributes);
+    while (tree.getNumChildren() > std::max(kept, FlatXmlReader::maxChildren))
+        tree.removeChild(tree.getNumChildren() - 1, nullptr);
+
+    // The single-line text is the root's tags around its children's texts, one after another.
+    auto text = textOf(tree);
+    auto excess = static_cast<long long>(text.getNumBytesAsUTF8()) - maxTextBytes;
+    while (excess > 0 && tree.getNumChildren() > kept) {
+        excess -= static_cast<long long>(textOf(tree.getChild(tree.getNumChildren() - 1)).getNumBytesAsUTF8());
+        tree.removeChild(tree.getNumChildren() - 1, nullptr);
+    }
+    text = textOf(tree);
+    if (text.getNumBytesAsUTF8() > size_t(maxTextBytes)) {
+        // Only the parameters are left, and they or the root carry too much: keep the parameters' own.
+        dropAttributes(tree, false, 0);
+        for (int i = 0; i < kept; ++i)
+            dropAttributes(tree.getChild(i), true, 0);
+        text = textOf(tree);
+    }
+    return text;
+}
+} // namespace
+
+void write(const juce::ValueTree& state, juce::MemoryBlock& dest, int kept)
+{
+    auto text = textOf(state);
+    if (text.getNumBytesAsUTF8() > size_t(maxTextBytes) || !withinCounts(state))
+        text = fittedText(state, kept);
     const auto bytes = text.toRawUTF8();
     const auto n = text.getNumBytesAsUTF8();
 

@@ -11,8 +11,11 @@ inline constexpr const char* rootType = "QuillStormID";
 // The most XML text a block may hold; what the plug-in writes is well under a kilobyte.
 inline constexpr int maxTextBytes = 1 << 20;
 
-// Replaces dest's content with the block for a state tree.
-void write(const juce::ValueTree& state, juce::MemoryBlock& dest);
+// Replaces dest's content with the block for a state tree, leaving out what read would refuse once
+// written (escaping can make the text longer than the one it was read from): attributes beyond the limit,
+// then children from the end while there are too many or the text is too long, then every other
+// attribute. The first `kept` children, the parameters, stay with their "id" and "value".
+void write(const juce::ValueTree& state, juce::MemoryBlock& dest, int kept = 0);
 
 // The state tree of a block, of type rootType, with its attributes as text; an invalid tree when the
 // block is too short, has another magic, holds no text, more than maxTextBytes of it, or text that is not

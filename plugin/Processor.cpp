@@ -202,7 +202,8 @@ void Processor::getStateInformation(juce::MemoryBlock& destData)
         if (child.isValid())
             child.setProperty("value", value(p), nullptr);
     }
-    PluginStateBlock::write(tree, destData);
+    // stateTree put the parameters' children first.
+    PluginStateBlock::write(tree, destData, ParameterTable::count);
 }
 
 void Processor::setStateInformation(const void* data, int sizeInBytes)

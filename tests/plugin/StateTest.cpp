@@ -273,7 +273,6 @@ TEST(SavedState, MalformedOrHostileBlocksRestoreNothing)
         {"processing instruction and text", "<QuillStormID><?x?>t</QuillStormID>"},
         {"self-referencing entity in the content", R"(<!DOCTYPE QuillStormID [<!ENTITY a "&a;">]><QuillStormID>&a;</QuillStormID>)"},
         {"self-referencing entity", R"(<!DOCTYPE QuillStormID [<!ENTITY e "&e;&e;">]><QuillStormID a="&e;"/>)"},
-        {"declaration", R"(<?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
         {"30000 nested elements", "<QuillStormID>" + deep + "</QuillStormID>"},
         {"20000 nested elements", "<QuillStormID>" + repeated("<a>", 20000) + repeated("</a>", 20000) + "</QuillStormID>"},
         {"one nested element", R"(<QuillStormID><PARAM id="stomp1_drive"><x/></PARAM></QuillStormID>)"},
@@ -300,11 +299,31 @@ TEST(SavedState, MalformedOrHostileBlocksRestoreNothing)
         {"control character", "<QuillStormID a=\"\x01\">" + drive + "</QuillStormID>"},
         {"'<' in a value", R"(<QuillStormID><PARAM id="stomp1_drive" value="<17"/></QuillStormID>)"},
         {"two values in one PARAM", R"(<QuillStormID><PARAM id="stomp1_tone" value="3" value="5"/></QuillStormID>)"},
-        {"comment", "<QuillStormID><!-- c -->" + drive + "</QuillStormID>"},
         {"CDATA", "<QuillStormID><![CDATA[x]]>" + drive + "</QuillStormID>"},
         {"second root", "<QuillStormID/><QuillStormID/>"},
         {"text after the root", "<QuillStormID/>x"},
         {"text larger than the cap", "<QuillStormID>" + drive + std::string(1 << 20, ' ') + "</QuillStormID>"},
+        {"declaration after white space", R"( <?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration after a comment", R"(<!-- c --><?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration inside the root", R"(<QuillStormID><?xml version="1.0"?>)" + drive + "</QuillStormID>"},
+        {"declaration in capitals", R"(<?XML version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration without attributes", R"(<?xml ?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration without version", R"(<?xml encoding="UTF-8"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration out of order", R"(<?xml encoding="UTF-8" version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration with another attribute", R"(<?xml version="1.0" x="1"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration of version 2", R"(<?xml version="2.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"declaration never closed", R"(<?xml version="1.0"<QuillStormID>)" + drive + "</QuillStormID>"},
+        {"two declarations", R"(<?xml version="1.0"?><?xml version="1.0"?><QuillStormID>)" + drive + "</QuillStormID>"},
+        {"byte-order mark after the declaration", "<?xml version=\"1.0\"?>\xEF\xBB\xBF<QuillStormID>" + drive + "</QuillStormID>"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF<QuillStormID>" + drive + "</QuillStormID>"},
+        {"byte-order mark inside the root", "<QuillStormID>\xEF\xBB\xBF" + drive + "</QuillStormID>"},
+        {"'--' inside a comment", "<QuillStormID><!-- a -- b -->" + drive + "</QuillStormID>"},
+        {"comment ending in '--->'", "<QuillStormID><!-- a --->" + drive + "</QuillStormID>"},
+        {"comment never closed", "<QuillStormID>" + drive + "<!-- </QuillStormID>"},
+        {"comment cut at the end", "<QuillStormID/><!--"},
+        {"comment inside a tag", R"(<QuillStormID><PARAM <!-- c --> id="stomp1_drive" value="17"/></QuillStormID>)"},
+        {"processing instruction never closed", "<QuillStormID>" + drive + "<?app </QuillStormID>"},
+        {"processing instruction without target", "<QuillStormID><? app?>" + drive + "</QuillStormID>"},
     };
     for (const auto& [name, xml] : cases)
         EXPECT_FALSE(restoresAnything(xml)) << name;
@@ -321,6 +340,153 @@ TEST(SavedState, LimitsOfTheReaderAreFarAboveWhatItWrites)
     };
     for (const auto& [name, xml] : cases)
         EXPECT_TRUE(restoresAnything(xml)) << name;
+}
+
+// Moves every parameter of p to an end of its range away from where `others` has it.
+void setOtherThan(bh::Processor& p, bh::Processor& others)
+{
+    for (auto* id : ids) {
+        auto* param = p.parameters.getParameter(id);
+        param->setValueNotifyingHost(others.parameters.getParameter(id)->getValue() < 0.5f ? 1.0f : 0.0f);
+    }
+}
+
+// Blocks the reader takes whose state grows when the processor writes it: by the values it adds to the
+// parameters, the parameters' elements it adds, and the framework's escaping (an "é" of two bytes is
+// written as six, a '"' as six).
+TEST(SavedState, WhatIsReadIsWrittenSoThatItIsReadAgain)
+{
+    const std::string every =
+        R"(<PARAM id="global_in_level" value="2.4"/><PARAM id="global_out_level" value="0.5"/><PARAM id="stomp1_on" value="0"/><PARAM id="stomp1_drive" value="3"/>)"
+        R"(<PARAM id="stomp1_tone" value="4"/><PARAM id="stomp1_level" value="5"/><PARAM id="ovrsampling_type" value="1"/><PARAM id="stereo_proc" value="1"/>)";
+    std::string wide = R"(<PARAM id="stomp1_tone")";
+    for (int i = 0; i < 63; ++i)
+        wide += " a" + std::to_string(i) + "=\"1\"";
+    wide += "/>";
+    const auto accents = repeated("\xC3\xA9", 200000); // 400 kB, 1.2 MB escaped
+    const auto quotes = "'" + std::string(180000, '"') + "'";
+    std::string valueless;
+    for (auto* id : ids)
+        valueless += std::string(R"(<PARAM id=")") + id + R"("/>)";
+    const auto fill = [&](const std::string& before, const std::string& after) {
+        const auto frame = "<QuillStormID>" + before + R"(<Extra note=""/>)" + after + "</QuillStormID>";
+        return "<QuillStormID>" + before + R"(<Extra note=")" + std::string((1u << 20) - frame.size(), 'a') + R"("/>)" + after +
+               "</QuillStormID>";
+    };
+    const struct {
+        const char* name;
+        std::string xml;
+        std::string kept; // foreign content that fits and must stay
+    } cases[] = {
+        {"a PARAM with 64 attributes and no value", "<QuillStormID>" + wide + every + "</QuillStormID>", R"( a61="1")"},
+        {"1020 foreign children and four PARAMs", "<QuillStormID>" + every.substr(0, every.find("<PARAM id=\"stomp1_tone\"")) +
+                                                      "<First/>" + repeated("<Extra/>", 1019) + "</QuillStormID>", "<First/>"},
+        {"400 kB of two-byte UTF-8 in a foreign child", "<QuillStormID>" + every + R"(<First x="1"/><Extra note=")" + accents + R"("/></QuillStormID>)", R"(<First x="1"/>)"},
+        {"quotes in a foreign child", "<QuillStormID>" + every + R"(<First x="1"/><Extra note=)" + quotes + "/></QuillStormID>", R"(<First x="1"/>)"},
+        {"400 kB of two-byte UTF-8 in the root", R"(<QuillStormID note=")" + accents + R"(">)" + every + "</QuillStormID>", ""},
+        {"400 kB of two-byte UTF-8 in a PARAM", "<QuillStormID>" + std::string(R"(<PARAM id="stomp1_drive" value="3" note=")") + accents + R"("/>)" +
+                                                   every + "</QuillStormID>", ""},
+        {"text at the cap, PARAMs without value", fill(valueless, ""), ""},
+        {"text at the cap, PARAMs after the filler", fill("<First/>", every), "<First/>"},
+    };
+    for (const auto& c : cases) {
+        bh::Processor a;
+        setKnown(a);
+        const auto b = block(c.xml);
+        ASSERT_TRUE(bh::PluginStateBlock::read(b.getData(), int(b.getSize())).isValid()) << c.name;
+        restore(a, b);
+        set(a, "stomp1_tone", 10.0f); // moved after the restore: the next save must carry it
+        juce::MemoryBlock saved;
+        a.getStateInformation(saved);
+        bh::Processor other;
+        setOtherThan(other, a);
+        ASSERT_NE(values(other), values(a)) << c.name;
+        restore(other, saved);
+        EXPECT_EQ(values(other), values(a)) << c.name;
+        EXPECT_NE(savedText(a).indexOf(c.kept), -1) << c.name;
+    }
+}
+
+// Trees no restore makes, written by the block alone: the reader takes every block back, with the eight
+// parameters' ids and values.
+TEST(SavedState, TheWriterLeavesOutWhatTheReaderRefuses)
+{
+    const auto tree = [](auto&& change) {
+        juce::ValueTree t(bh::PluginStateBlock::rootType);
+        for (int i = 0; i < 8; ++i)
+            t.appendChild(juce::ValueTree("PARAM", {{"id", ids[i]}, {"value", i}}), nullptr);
+        change(t);
+        return t;
+    };
+    const auto attributes = [](juce::ValueTree t, int count, const juce::var& value) {
+        for (int i = 0; i < count; ++i)
+            t.setProperty(juce::Identifier("a" + juce::String(i)), value, nullptr);
+    };
+    const std::pair<const char*, juce::ValueTree> cases[] = {
+        {"70 root attributes", tree([&](juce::ValueTree& t) { attributes(t, 70, 1); })},
+        {"1100 children", tree([](juce::ValueTree& t) {
+             for (int i = 0; i < 1092; ++i)
+                 t.appendChild(juce::ValueTree("Extra"), nullptr);
+         })},
+        {"70 attributes on a foreign child", tree([&](juce::ValueTree& t) {
+             t.appendChild(juce::ValueTree("Extra"), nullptr);
+             attributes(t.getChild(8), 70, 1);
+         })},
+        {"a PARAM's id and value after 70 attributes", tree([&](juce::ValueTree& t) {
+             auto param = t.getChild(5);
+             param.removeAllProperties(nullptr);
+             attributes(param, 70, 1);
+             param.setProperty("id", ids[5], nullptr).setProperty("value", 5, nullptr);
+         })},
+        {"2 MB in a root attribute", tree([](juce::ValueTree& t) { t.setProperty("note", juce::String::repeatedString("&", 1 << 21), nullptr); })},
+    };
+    for (const auto& [name, state] : cases) {
+        juce::MemoryBlock b;
+        bh::PluginStateBlock::write(state, b, 8);
+        const auto read = bh::PluginStateBlock::read(b.getData(), int(b.getSize()));
+        ASSERT_TRUE(read.isValid()) << name;
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(read.getChild(i).getProperty("id").toString(), ids[i]) << name;
+            EXPECT_EQ(read.getChild(i).getProperty("value").toString(), juce::String(i)) << name;
+        }
+    }
+}
+
+// What may stand around and between the elements in well-formed XML: each of these restores the drive.
+TEST(SavedState, DeclarationCommentsAndByteOrderMarkAreRead)
+{
+    const std::string drive = R"(<PARAM id="stomp1_drive" value="17"/>)";
+    const std::string root = "<QuillStormID>" + drive + "</QuillStormID>";
+    juce::XmlElement framework("QuillStormID");
+    auto* param = framework.createNewChildElement("PARAM");
+    param->setAttribute("id", "stomp1_drive");
+    param->setAttribute("value", 17);
+    const std::pair<const char*, std::string> cases[] = {
+        {"the framework's writer with its defaults", framework.toString().toStdString()},
+        {"declaration", R"(<?xml version="1.0" encoding="UTF-8"?>)" + root},
+        {"declaration in single quotes with standalone", "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n" + root},
+        {"declaration of the version alone", R"(<?xml version="1.1"?>)" + root},
+        {"byte-order mark", "\xEF\xBB\xBF" + root},
+        {"byte-order mark and declaration", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + root},
+        {"comments around the root", "<!-- before -->\n" + root + "<!-- after -->\n"},
+        {"comments between and inside the elements",
+         "<QuillStormID><!-- a-b - c --><!---->" + std::string(R"(<PARAM id="stomp1_drive" value="17"><!-- x --></PARAM>)") +
+             "<!--\n-->\n</QuillStormID>"},
+        {"processing instructions", "<?app?><?xml-stylesheet href=\"s\"?><QuillStormID><?app x?>" + drive + "<?app ? > <\"?></QuillStormID>"},
+        {"everything at once", "\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- c --><?app?><QuillStormID><!-- c -->" + drive + "</QuillStormID><!-- c -->"},
+        // The cost stays in proportion to the text.
+        {"100000 comments", "<QuillStormID>" + repeated("<!-- c -->", 100000) + drive + "</QuillStormID>"},
+        {"a comment of 800000 dashes and letters", "<QuillStormID><!--" + repeated("-x", 400000) + "-->" + drive + "</QuillStormID>"},
+        {"a processing instruction of 800000 '?'", "<QuillStormID><?app " + repeated("?x", 400000) + "?>" + drive + "</QuillStormID>"},
+    };
+    for (const auto& [name, xml] : cases) {
+        bh::Processor p;
+        setKnown(p);
+        restore(p, block(xml));
+        auto expected = defaults;
+        expected[3] = 17.0f;
+        EXPECT_EQ(values(p), expected) << name;
+    }
 }
 
 // Well-formed blocks, and the parameters after restoring each into a processor that held `known`.

@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a saved-state block handed to the processor. A restore must return at
-// once, leave every parameter finite and in its range, and what the processor saves next must restore the
-// same values into another processor.
+// once, leave every parameter finite and in its range, and what the processor saves next must be read and
+// restore the same values into another processor that held other ones.
+#include "plugin/PluginStateBlock.h"
 #include "plugin/Processor.h"
 
 #include <cmath>
@@ -20,6 +21,14 @@ std::vector<float> values(bh::Processor& p)
         v.push_back(normalised);
     }
     return v;
+}
+
+// Moves every parameter of p to an end of its range away from where `others` has it.
+void setOtherThan(bh::Processor& p, const std::vector<float>& others)
+{
+    const auto parameters = p.getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+        parameters[i]->setValueNotifyingHost(others[size_t(i)] < 0.5f ? 1.0f : 0.0f);
 }
 
 struct Processors {
@@ -42,8 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     p.setStateInformation(data, static_cast<int>(size));
     juce::MemoryBlock saved;
     p.getStateInformation(saved);
+    if (!bh::PluginStateBlock::read(saved.getData(), static_cast<int>(saved.getSize())).isValid())
+        std::abort();
+    // A block already carried across once needs no second trip: most inputs restore nothing, and moving
+    // every parameter costs graph turns.
+    static juce::MemoryBlock carried;
+    if (saved == carried)
+        return 0;
+    carried = saved;
+    const auto restored = values(p);
+    setOtherThan(q, restored);
     q.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
-    if (values(p) != values(q))
+    if (values(q) != restored)
         std::abort();
     return 0;
 }

@@ -1,6 +1,6 @@
 // libFuzzer target: any bytes as the chunk a VST 2 host hands the built plug-in (effSetChunk), as the
 // bank's and as the program's. Every parameter must stay finite and in its range, and the chunk the plug-in
-// gives next (effGetChunk) must restore the same values.
+// gives next (effGetChunk) must restore the same values after every parameter was moved away from them.
 #include "VstPlugin.h"
 
 #include <cstdint>
@@ -38,7 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int index = size % 2 == 0 ? 0 : 1;
     plugin->dispatch(effSetChunk, index, static_cast<intptr_t>(chunk.size()), chunk.data());
     const auto restored = values();
-    plugin->setState(plugin->state());
+    const auto saved = plugin->state();
+    // A chunk already carried across once needs no second trip: moving every parameter costs graph turns.
+    static std::vector<char> carried;
+    if (saved == carried)
+        return 0;
+    carried = saved;
+    for (int i = 0; i < plugin->numParameters(); ++i)
+        plugin->setParameter(i, restored[size_t(i)] < 0.5f ? 1.0f : 0.0f);
+    plugin->setState(saved);
     if (values() != restored)
         std::abort();
     return 0;
