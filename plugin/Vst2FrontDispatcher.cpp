@@ -77,9 +77,9 @@ Vst2FrontDispatcher::Vst2FrontDispatcher(AEffect* frameworkEffect, audioMasterCa
     effect.setParameter = &setParameterCB;
     effect.getParameter = &getParameterCB;
     effect.processReplacing = &processCB;
-    // The processor runs in single precision only; the wrapper's double routine would pass the input dry.
+    // The processor runs in single precision only (the wrapper claims no double precision for it), and the
+    // wrapper's double routine would pass the input dry.
     effect.processDoubleReplacing = nullptr;
-    effect.flags &= ~effFlagsCanDoubleReplacing;
     framework->user = this; // the host never sees the framework's record, so its host field is ours
     readLayout();
 }
@@ -150,9 +150,8 @@ intptr_t Vst2FrontDispatcher::dispatch(int opcode, int index, intptr_t value, vo
     else if (opcode == effSetSpeakerArrangement)
         readLayout();
     // The wrapper updates these two on its own record (editor creation, resume).
-    const int flags = framework->flags & ~effFlagsCanDoubleReplacing;
-    if (effect.flags != flags)
-        effect.flags = flags;
+    if (effect.flags != framework->flags)
+        effect.flags = framework->flags;
     if (effect.initialDelay != framework->initialDelay)
         effect.initialDelay = framework->initialDelay;
     return result;

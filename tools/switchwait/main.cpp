@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,7 +21,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double rate = 44100.0;
-constexpr int qualityIndex = 6;
+
+// A parameter's index, found by the name the plug-in reports, as a host's automation lane would.
+int parameterNamed(vsthost::VstPlugin& plugin, const std::string& name)
+{
+    for (int i = 0; i < plugin.numParameters(); ++i)
+        if (plugin.parameterName(i) == name)
+            return i;
+    throw std::runtime_error("the plug-in has no parameter named " + name);
+}
 
 struct Phase {
     std::vector<double> callMs; // duration of each process call
@@ -75,7 +85,8 @@ int main(int argc, char** argv)
     try {
         vsthost::VstLibrary library(argv[1]);
         vsthost::VstPlugin plugin(library);
-        plugin.setParameterText(3, "40"); // drive
+        const int qualityIndex = parameterNamed(plugin, "Quality");
+        plugin.setParameterText(parameterNamed(plugin, "Stomp Drive"), "40");
         plugin.setLayout(2, 2);
         plugin.start(rate, block);
 
