@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -93,6 +94,19 @@ int PixelsApartOnceShown(const HostWindow& window, const juce::Image& expected, 
     return apart;
 }
 
+// Whether the editor has painted over the host window's black within `limit`: most of its pixels are not black.
+bool PaintedWithin(const HostWindow& window, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        const std::vector<uint32_t> pixels = window.Capture();
+        if (!pixels.empty() && std::count(pixels.begin(), pixels.end(), 0u) < std::ptrdiff_t(pixels.size() / 2))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 // A view container of the host for one window: its unknown, and the container object that records the calls.
 struct Container {
     Container(Host& host, const HostWindow& window)
@@ -173,6 +187,10 @@ TEST_F(Gui, ReportsPressDragAndReleaseOnEveryControlBoundToAParameter)
     container.calls.SetOut(5, 0, kModifiers);  // what QueryModifiers writes
     ASSERT_EQ(gui->AssignViewContainer(container.Unknown()), 0);
 
+    // A user clicks on an editor that has painted: by then its window is mapped at its size and the module's
+    // message thread runs its event loop.
+    ASSERT_TRUE(PaintedWithin(window, std::chrono::seconds(20))) << "the editor never painted in the host's window";
+
     // A point on each control, from the editor's layout; the LED follows the foot switch and binds nothing.
     struct Case {
         const char* parameter;  // null: no report
@@ -181,31 +199,34 @@ TEST_F(Gui, ReportsPressDragAndReleaseOnEveryControlBoundToAParameter)
     const Case cases[] = {{"stereo_proc", 62, 27},     {"global_in_level", 150, 27}, {"ovrsampling_type", 296, 27},
                           {"stomp1_level", 120, 111},  {nullptr, 178, 241},          {"stomp1_drive", 237, 111},
                           {"stomp1_tone", 178, 188},   {"stomp1_on", 179, 369}};
+    // The editor handles the events on the module's message thread; each gesture waits for its release report,
+    // as a user's next click comes after the last one's release.
+    const auto releasesReported = [&](size_t count) {
+        for (int attempt = 0; attempt < 200 && container.calls.CallsAt(9).size() < count; ++attempt) {
+            window.Wake();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return container.calls.CallsAt(9).size() >= count;
+    };
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         window.Press(c.x, c.y);
         window.Drag(c.x + 5, c.y);
         window.Drag(c.x + 10, c.y);
         window.Release(c.x + 10, c.y);
-        if (c.parameter != nullptr)
-            for (const char* gesture : {"down ", "drag ", "up "})
-                expected.push_back(gesture + std::string(c.parameter) + " 20");
+        if (c.parameter == nullptr)
+            continue;
+        for (const char* gesture : {"down ", "drag ", "up "})
+            expected.push_back(gesture + std::string(c.parameter) + " 20");
+        EXPECT_TRUE(releasesReported(expected.size() / 3)) << "no release reported for " << c.parameter;
     }
-
-    // The editor handles the events on the module's message thread.
-    const auto reports = [&] {
-        std::vector<Call> calls;
-        for (const Call& call : container.calls.Operations())
-            if (call.slot == 5 || (call.slot >= 7 && call.slot <= 9))
-                calls.push_back(call);
-        return calls;
-    };
-    for (int attempt = 0; attempt < 100 && container.calls.CallsAt(9).size() < expected.size() / 3; ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     // Each report follows its own QueryModifiers; repeated drags of one gesture count once.
     std::vector<std::string> seen;
-    const std::vector<Call> calls = reports();
+    std::vector<Call> calls;
+    for (const Call& call : container.calls.Operations())
+        if (call.slot == 5 || (call.slot >= 7 && call.slot <= 9))
+            calls.push_back(call);
     for (size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].slot == 5)
             continue;

@@ -103,16 +103,38 @@ void HostWindow::Release(int x, int y) const
     SendMouse(ButtonRelease, x, y);
 }
 
-void HostWindow::SendMouse(int type, int x, int y) const
+unsigned long HostWindow::PluginWindow() const
 {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     XQueryTree(parts->display, parts->window, &root, &parent, &children, &count);
-    const Window target = count > 0 ? children[0] : 0;
+    const Window child = count > 0 ? children[0] : 0;
     if (children != nullptr)
         XFree(children);
+    return child;
+}
+
+void HostWindow::Wake() const
+{
+    const Window target = PluginWindow();
     if (target == 0)
         return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = parts->display;
+    event.xclient.window = target;
+    event.xclient.message_type = XInternAtom(parts->display, "BH_HOST_WAKE", False);
+    event.xclient.format = 32;
+    XSendEvent(parts->display, target, False, 0, &event);
+    XSync(parts->display, False);
+}
+
+void HostWindow::SendMouse(int type, int x, int y) const
+{
+    const Window target = PluginWindow();
+    if (target == 0)
+        return;
+    const Window root = DefaultRootWindow(parts->display);
     // Far apart in time, so that no two presses make a double click.
     static Time time = 100000;
     time += 1000;

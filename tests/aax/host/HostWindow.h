@@ -25,10 +25,14 @@ public:
     void Press(int x, int y) const;
     void Drag(int x, int y) const;
     void Release(int x, int y) const;
+    // Sends the plug-in's window a message no toolkit acts on, as a live display's traffic would: an event loop
+    // that waits on its connection's socket sleeps through events a round trip of its own has already read.
+    void Wake() const;
     // 0xRRGGBB per pixel, row by row; empty when the pixels cannot be read.
     std::vector<uint32_t> Capture() const;
 
 private:
+    unsigned long PluginWindow() const;
     void SendMouse(int type, int x, int y) const;
     struct Parts;
     std::unique_ptr<Parts> parts;
