@@ -15,6 +15,14 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNameStart(char c) { return isLetter(c) || c == '_' || c == ':'; }
 bool isNameChar(char c) { return isNameStart(c) || isDigit(c) || c == '-' || c == '.'; }
 
+// Names are ASCII here; the framework's case-blind comparison asks the C library, whose letter cases
+// depend on the locale (a Turkish "i").
+bool sameLettersIgnoringCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 // Code points XML allows in a document.
 bool isXmlChar(juce::uint32 c)
 {
@@ -70,7 +78,7 @@ juce::ValueTree FlatXmlReader::document(const juce::Identifier& rootType)
     if (!declaration() || !skipMisc() || !take("<"))
         return {};
     const auto rootName = name();
-    if (!asString(rootName).equalsIgnoreCase(rootType.toString()))
+    if (!sameLettersIgnoringCase(rootName, rootType.toString().toStdString()))
         return {};
     juce::ValueTree root(rootType);
     bool empty = false;
@@ -159,7 +167,7 @@ bool FlatXmlReader::skipMisc()
                 return false;
         } else if (take("<?")) {
             const auto target = name();
-            if (target.empty() || asString(target).equalsIgnoreCase("xml"))
+            if (target.empty() || sameLettersIgnoringCase(target, "xml"))
                 return false;
             if (take("?>"))
                 continue;

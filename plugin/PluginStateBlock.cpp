@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace bh::PluginStateBlock {
 
@@ -97,9 +98,16 @@ juce::ValueTree read(const void* data, int size)
 
 std::optional<double> readNumber(const juce::String& text)
 {
-    const auto trimmed = text.trim();
-    const char* begin = trimmed.toRawUTF8();
-    const char* const end = begin + trimmed.getNumBytesAsUTF8();
+    // Only ASCII white space is trimmed: the framework's test asks the C library, whose answer for other
+    // characters (U+3000, U+2029) depends on the locale.
+    constexpr std::string_view space = " \t\n\v\f\r";
+    std::string_view all(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const auto first = all.find_first_not_of(space);
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    all = all.substr(first, all.find_last_not_of(space) + 1 - first);
+    const char* begin = all.data();
+    const char* const end = begin + all.size();
     // from_chars would take "inf", "nan" and hexadecimal digits: check the form first.
     const char* at = begin;
     const auto digits = [&] {

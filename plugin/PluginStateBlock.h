@@ -19,12 +19,12 @@ void write(const juce::ValueTree& state, juce::MemoryBlock& dest, int kept = 0);
 
 // The state tree of a block, of type rootType, with its attributes as text; an invalid tree when the
 // block is too short, has another magic, holds no text, more than maxTextBytes of it, or text that is not
-// the flat XML of a state tree (see FlatXmlReader) with a root of that name in any letter case. A count
+// the flat XML of a state tree (see FlatXmlReader) with a root of that name in any ASCII letter case. A count
 // larger than the bytes that follow is read up to the block's end; the text ends at its first zero byte.
 juce::ValueTree read(const void* data, int size);
 
-// A stored number: decimal, with optional sign, fraction and exponent, and white space around it; read
-// the same in every locale. Nothing for any other text or for a number beyond the range of double.
+// A stored number: decimal, with optional sign, fraction and exponent, and ASCII white space around it;
+// read the same in every locale. Nothing for any other text or for a number beyond the range of double.
 std::optional<double> readNumber(const juce::String& text);
 
 } // namespace bh::PluginStateBlock

@@ -46,12 +46,14 @@ public:
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // Serialises what reconfigures the model: preparation, program and switch changes (a state restore
-    // through the switch changes it makes). The audio thread never waits on it: a callback that must
+    // through the switch changes it makes). The process call never waits on it: a callback that must
     // prepare first only tries it.
     juce::CriticalSection& getSettingsLock() noexcept { return settingsLock; }
 
     // Feeds one group of parameters into the graph: the listener of a target forwards every change of the
-    // parameters registered with it.
+    // parameters registered with it. It runs on the thread that changed the parameter and waits there for
+    // any graph turn under way, in this instance or another (the graph is one per process): a host that
+    // plays automation on its audio thread waits that long, outside the process call.
     class ModelListener : public juce::AudioProcessorValueTreeState::Listener {
     public:
         ModelListener(Processor& owner, int target);
