@@ -48,7 +48,7 @@ protected:
         return made;
     }
 
-    Watchdog watchdog{seconds(240), ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    Watchdog watchdog{seconds(120), ::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 // Waits until `done`, waking the plug-in's window as a live display's traffic would, for at most `limit`.
