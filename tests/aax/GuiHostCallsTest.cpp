@@ -91,34 +91,48 @@ void ExpectAFullGesture(EffectParameters& effect, const HostWindow& window, Cont
 
 } // namespace
 
-TEST_F(GuiHostCalls, TheHostClosingTheViewInsideItsMouseDownReportGetsItsCallBack)
+TEST_F(GuiHostCalls, TheHostClosingTheViewInsideTheModulesCallbacksGetsItsCallBack)
 {
     instance.unknown.AnswerWithPlugin(kEffectParametersId, reinterpret_cast<IACFUnknown*>(effect));
-    ASSERT_EQ(gui->InitializeGUI(instance.Unknown()), 0);
-    HostWindow window(370, 476);
-    ASSERT_TRUE(window.Open()) << "needs an X display (tools/with-display.sh)";
-    Container pressed(host, window), next(host, window);
-    Show(*gui, window, pressed);
+    const auto apply = host.onRequestValue;
+    // Both come on the module's message thread, from inside the editor's own mouse handling.
+    for (const bool inAnAutomationRequest : {false, true}) {
+        SCOPED_TRACE(inAnAutomationRequest ? "in an automation request of a drag" : "in the mouse-down report");
+        ASSERT_EQ(gui->InitializeGUI(instance.Unknown()), 0);
+        HostWindow window(370, 476);
+        ASSERT_TRUE(window.Open()) << "needs an X display (tools/with-display.sh)";
+        Container pressed(host, window), next(host, window);
+        Show(*gui, window, pressed);
 
-    // The report comes on the module's message thread, from inside the editor's own mouse handling.
-    std::atomic<int64_t> closed{kNotYet};
-    pressed.calls.onOperation = [&](int slot) {
-        if (slot == 7)
-            closed = gui->AssignViewContainer(nullptr);
-    };
-    window.Press(kDriveX, kDriveY);
-    ASSERT_TRUE(Within(window, seconds(20), [&] { return closed != kNotYet; }))
-        << "AssignViewContainer(null) made inside the mouse-down report never returned";
-    EXPECT_EQ(closed, 0);
-    EXPECT_EQ(window.Children(), 0u);
-    // The press it heard ends with the view.
-    EXPECT_EQ(ReportedGestures(pressed.calls), (std::vector<std::string>{kFullGesture[0], kFullGesture[2]}));
+        std::atomic<int64_t> closed{kNotYet};
+        const auto close = [&] {
+            if (closed == kNotYet)
+                closed = gui->AssignViewContainer(nullptr);
+        };
+        if (inAnAutomationRequest)
+            host.onRequestValue = [&](const std::string&, double) { close(); };
+        else
+            pressed.calls.onOperation = [&](int slot) {
+                if (slot == 7)
+                    close();
+            };
+        window.Press(kDriveX, kDriveY);
+        window.Drag(kDriveX + 5, kDriveY - 5);
+        window.Drag(kDriveX + 10, kDriveY - 10);
+        ASSERT_TRUE(Within(window, seconds(20), [&] { return closed != kNotYet; }))
+            << "AssignViewContainer(null) made inside the module's callback never returned";
+        EXPECT_EQ(closed, 0);
+        EXPECT_EQ(window.Children(), 0u);
+        // The press it heard ends with the view (the drag's report comes after its request: no container then).
+        EXPECT_EQ(ReportedGestures(pressed.calls), (std::vector<std::string>{kFullGesture[0], kFullGesture[2]}));
 
-    // The GUI object goes on working: another container, a gesture, a close (and the fixture's release).
-    Show(*gui, window, next);
-    ExpectAFullGesture(*effect, window, next);
-    EXPECT_EQ(gui->AssignViewContainer(nullptr), 0);
-    EXPECT_EQ(window.Children(), 0u);
+        // The GUI object goes on working: another container, a gesture, a close (and the fixture's release).
+        host.onRequestValue = apply;
+        Show(*gui, window, next);
+        ExpectAFullGesture(*effect, window, next);
+        EXPECT_EQ(gui->AssignViewContainer(nullptr), 0);
+        EXPECT_EQ(window.Children(), 0u);
+    }
 }
 
 TEST_F(GuiHostCalls, TheHostReleasingTheLastObjectInsideAMouseReportGetsItsCallBack)
