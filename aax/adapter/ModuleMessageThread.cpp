@@ -44,11 +44,12 @@ bool ModuleMessageThread::IsCurrentThread()
 
 void ModuleMessageThread::Acquire()
 {
-    turn.lock();
+    std::unique_lock<std::mutex> myTurn(turn);
     stop();
-    if (initialised)
+    if (library != nullptr)
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     hasTheRole = true;
+    myTurn.release();  // until Release
 }
 
 void ModuleMessageThread::Release()
@@ -61,11 +62,10 @@ void ModuleMessageThread::Release()
 
 void ModuleMessageThread::AddUser()
 {
-    if (users++ > 0 || initialised)
+    if (users++ > 0 || library != nullptr)
         return;
-    juce::initialiseJuce_GUI();
+    library = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-    initialised = true;
 }
 
 void ModuleMessageThread::RemoveUser()
@@ -73,8 +73,7 @@ void ModuleMessageThread::RemoveUser()
     // The running thread leaves its loop when it sees no users, and shuts JUCE down there.
     if (--users > 0 || isTheRunningThread)
         return;
-    juce::shutdownJuce_GUI();
-    initialised = false;
+    library.reset();
 }
 
 void ModuleMessageThread::start()
@@ -103,10 +102,8 @@ void ModuleMessageThread::run(std::promise<void>& started)
     while (!stopRequested && users > 0)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (users == 0) {
-        juce::shutdownJuce_GUI();
-        initialised = false;
-    }
+    if (users == 0)
+        library.reset();
 }
 
 } // namespace bh::aax

@@ -4,8 +4,13 @@
 // keeps JUCE initialised while the module has users.
 #include <atomic>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+namespace juce {
+class ScopedJuceInitialiser_GUI;
+}
 
 namespace bh::aax {
 
@@ -39,9 +44,10 @@ private:
     std::thread thread;
     std::atomic<bool> stopRequested{false};
     // Changed only by the message thread of the moment: the running thread, or the host thread holding the role
-    // while the running thread is stopped (starting and joining it order the two).
+    // while the running thread is stopped (starting and joining it order the two). JUCE is initialised while
+    // `library` is there, which may outlast the last user until the running thread has finished its event.
     int users = 0;
-    bool initialised = false;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> library;
 };
 
 } // namespace bh::aax
