@@ -4,6 +4,7 @@
 #include "AAX_HostValues.h"
 #include "AAX_VViewContainer.h"
 #include "EffectAdapter.h"
+#include "HeldMouseButtons.h"
 #include "LiveEffects.h"
 #include "plugin/Editor.h"
 #include "plugin/Processor.h"
@@ -20,6 +21,8 @@ void EditorAdapter::deleteEditor()
     if (editor == nullptr)
         return;
     const HostCallEventLoop eventLoop;
+    // Reported to the container while the editor still has one.
+    ReleaseMouseButtonsHeldOn(*editor);
     mouseReports.reset();
     editor.reset();
 }
@@ -60,9 +63,11 @@ AAX_Result EditorAdapter::QueryViewSize(float* size)
 AAX_Result EditorAdapter::AssignViewContainer(IACFUnknown* container)
 {
     // The message thread reads the container's wrapper for its mouse reports: it stays stopped while the
-    // wrapper changes.
+    // wrapper changes. The editor leaves the container it is in: a gesture held there ends, reported to it.
     return AAX_Guarded([&] {
         const HostCallEventLoop eventLoop;
+        if (editor != nullptr)
+            ReleaseMouseButtonsHeldOn(*editor);
         return AAX_CEffectGUI::AssignViewContainer(container);
     });
 }
@@ -101,7 +106,9 @@ void EditorAdapter::leaveContainer()
     if (editor == nullptr || !editor->isOnDesktop())
         return;
     const HostCallEventLoop eventLoop;
-    editor->removeFromDesktop();
+    ReleaseMouseButtonsHeldOn(*editor);
+    if (editor != nullptr && editor->isOnDesktop())
+        editor->removeFromDesktop();
 }
 
 } // namespace bh::aax

@@ -3,7 +3,6 @@
 // and, as in the framework's Linux plug-in wrappers, a message thread that runs JUCE's event loop between host
 // calls. A host call that builds or shows GUI holds a HostCallEventLoop: for its length the calling thread is
 // the message thread.
-#include <memory>
 
 namespace bh::aax {
 
@@ -13,12 +12,12 @@ public:
     ~JuceRuntime();
     JuceRuntime(const JuceRuntime&) = delete;
     JuceRuntime& operator=(const JuceRuntime&) = delete;
-
-private:
-    struct Parts;
-    std::unique_ptr<Parts> parts;
 };
 
+// On a host thread: waits until no other host thread holds one, stops the module's message thread and makes the
+// caller the message thread, and restarts it at the end. On a thread that already is the message thread (the
+// module's own, calling the host, or a host thread inside an outer one) it does nothing, so that a host may call
+// back from inside the module's callbacks.
 class HostCallEventLoop {
 public:
     HostCallEventLoop();
@@ -27,8 +26,7 @@ public:
     HostCallEventLoop& operator=(const HostCallEventLoop&) = delete;
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> parts;
+    const bool tookTheRole;
 };
 
 } // namespace bh::aax

@@ -2,53 +2,17 @@
 // effect through the host, sizes the view, shows the editor in the host's window as the VST 2 plug-in does,
 // moves it to another window, reports mouse gestures on its controls, and closes it.
 #include "AAX_CString.h"
+#include "GuiFixture.h"
 #include "GuiTestSupport.h"
-#include "HostWindow.h"
-#include "PluginHost.h"
-
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <thread>
 
 using namespace simhost;
 
 namespace {
-
-const ACFUID kEffectParametersId = ParseId("{964E333D-334C-533F-C2C7-3834C3C23E3E}");
-
-class Gui : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        registration = Register(module, host);
-        effect = reinterpret_cast<EffectParameters*>(registration.createEffect());
-        effect->AddRef();
-        ASSERT_EQ(effect->Initialize(instance.Unknown()), 0);
-        gui = reinterpret_cast<AAX_IACFEffectGUI*>(registration.createGUI());
-        gui->AddRef();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(gui->UninitializeGUI(), 0);
-        EXPECT_EQ(gui->Release(), 0u);
-        EXPECT_EQ(effect->Uninitialize(), 0);
-        EXPECT_EQ(effect->Release(), 0u);
-        EXPECT_EQ(module.CanUnloadNow(nullptr), 0);
-        EXPECT_EQ(host.Unbalanced(), std::vector<std::string>{});
-    }
-
-    Host host;
-    LoadedModule module{BH_AAX_DELIVERABLE};
-    Registration registration;
-    InstanceHost instance{host, 44100.0, AAXHost::StemStereo, AAXHost::StemStereo};
-    EffectParameters* effect = nullptr;
-    AAX_IACFEffectGUI* gui = nullptr;
-};
 
 juce::Image ToImage(const std::vector<uint32_t>& pixels, int width, int height)
 {
@@ -93,32 +57,6 @@ int PixelsApartOnceShown(const HostWindow& window, const juce::Image& expected, 
         ADD_FAILURE() << "see " << shot.getFullPathName();
     return apart;
 }
-
-// Whether the editor has painted over the host window's black within `limit`: most of its pixels are not black.
-bool PaintedWithin(const HostWindow& window, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    do {
-        const std::vector<uint32_t> pixels = window.Capture();
-        if (!pixels.empty() && std::count(pixels.begin(), pixels.end(), 0u) < std::ptrdiff_t(pixels.size() / 2))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
-
-// A view container of the host for one window: its unknown, and the container object that records the calls.
-struct Container {
-    Container(Host& host, const HostWindow& window)
-        : unknown(host.NewUnknown()), calls(host.AttachRunTime(Kind::ViewContainer, 2, unknown))
-    {
-        calls.SetResult(3, AAXHost::ViewNativeWindow);
-        calls.SetResult(4, int64_t(window.Id()));
-    }
-    IACFUnknown* Unknown() { return unknown.Itf()->AsUnknown(); }
-    Object& unknown;
-    Object& calls;
-};
 
 } // namespace
 
@@ -222,21 +160,13 @@ TEST_F(Gui, ReportsPressDragAndReleaseOnEveryControlBoundToAParameter)
     }
 
     // Each report follows its own QueryModifiers; repeated drags of one gesture count once.
-    std::vector<std::string> seen;
     std::vector<Call> calls;
     for (const Call& call : container.calls.Operations())
         if (call.slot == 5 || (call.slot >= 7 && call.slot <= 9))
             calls.push_back(call);
-    for (size_t i = 0; i < calls.size(); ++i) {
-        if (calls[i].slot == 5)
-            continue;
-        EXPECT_TRUE(i > 0 && calls[i - 1].slot == 5) << calls[i];
-        const char* gesture = calls[i].slot == 7 ? "down " : calls[i].slot == 8 ? "drag " : "up ";
-        std::ostringstream text;
-        text << gesture << std::get<std::string>(calls[i].args[0]) << " " << std::get<int64_t>(calls[i].args[1]);
-        if (seen.empty() || seen.back() != text.str())
-            seen.push_back(text.str());
-    }
+    for (size_t i = 0; i < calls.size(); ++i)
+        EXPECT_TRUE(calls[i].slot == 5 || (i > 0 && calls[i - 1].slot == 5)) << calls[i];
+    const std::vector<std::string> seen = ReportedGestures(container.calls);
     EXPECT_EQ(seen, expected);
 
     ASSERT_EQ(gui->AssignViewContainer(nullptr), 0);

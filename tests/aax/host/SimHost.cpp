@@ -143,6 +143,8 @@ R Operation(IACFUnknown* self, A... args)
     object.Record(itf, Slot, {ToArg(args)...});
     int index = 0;
     (WriteOut(object, Slot, index++, args), ...);
+    if (object.onOperation)
+        object.onOperation(Slot);
     return Convert<R>(object.Result(Slot));
 }
 

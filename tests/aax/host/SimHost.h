@@ -94,6 +94,9 @@ public:
     void AnswerWithPlugin(const ACFUID& id, IACFUnknown* plugin) { mPluginAnswers.emplace_back(id, plugin); }
     // A refused identifier leaves *out as it was instead of writing null.
     bool leaveOutOnRefusal = false;
+    // Called on the caller's thread after each operation at a typed slot is recorded and before it returns: a
+    // host that answers a callback with calls of its own makes them here. Set it before the library can call.
+    std::function<void(int slot)> onOperation;
     // Packets a controller was sent (SendPacket), with their bytes, in order.
     struct Packet {
         uint32_t id;

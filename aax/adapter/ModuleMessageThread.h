@@ -1,0 +1,53 @@
+#pragma once
+// The module's one JUCE message thread and the role it plays: between host calls the thread runs JUCE's event
+// loop; a host thread calling in takes the role over (one host thread at a time) and hands it back. It also
+// keeps JUCE initialised while the module has users.
+#include <atomic>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace juce {
+class ScopedJuceInitialiser_GUI;
+}
+
+namespace bh::aax {
+
+class ModuleMessageThread {
+public:
+    static ModuleMessageThread& Get();
+
+    // Whether the calling thread is the message thread now: the running one, or a host thread holding the role.
+    static bool IsCurrentThread();
+
+    // On a host thread without the role: waits for the host thread holding it, if any, then stops the running
+    // thread and makes the caller the message thread. Release hands the role back to a restarted thread.
+    void Acquire();
+    void Release();
+
+    // With the role held. The first user initialises JUCE, the last shuts it down: at once on a host thread, on
+    // the running thread once the event it handles is done (a thread cannot wait for itself to stop).
+    void AddUser();
+    void RemoveUser();
+
+private:
+    ModuleMessageThread() = default;
+    ~ModuleMessageThread();
+
+    void start();
+    void stop();
+    void run(std::promise<void>& started);
+
+    // Host threads take their turns on this; the running thread never does (a holder waits for it to stop).
+    std::mutex turn;
+    std::thread thread;
+    std::atomic<bool> stopRequested{false};
+    // Changed only by the message thread of the moment: the running thread, or the host thread holding the role
+    // while the running thread is stopped (starting and joining it order the two). JUCE is initialised while
+    // `library` is there, which may outlast the last user until the running thread has finished its event.
+    int users = 0;
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> library;
+};
+
+} // namespace bh::aax
