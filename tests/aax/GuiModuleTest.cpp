@@ -3,8 +3,8 @@
 // moves it to another window, reports mouse gestures on its controls, and closes it.
 #include "AAX_CString.h"
 #include "GuiTestSupport.h"
-#include "HostWindow.h"
 #include "PluginHost.h"
+#include "support/HostWindow.h"
 
 
 #include <gtest/gtest.h>
@@ -16,6 +16,9 @@
 #include <thread>
 
 using namespace simhost;
+using bh::test::HostWindow;
+using bh::test::PaintedWithin;
+using bh::test::XErrorLog;
 
 namespace {
 
@@ -92,19 +95,6 @@ int PixelsApartOnceShown(const HostWindow& window, const juce::Image& expected, 
     if (apart != 0)
         ADD_FAILURE() << "see " << shot.getFullPathName();
     return apart;
-}
-
-// Whether the editor has painted over the host window's black within `limit`: most of its pixels are not black.
-bool PaintedWithin(const HostWindow& window, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    do {
-        const std::vector<uint32_t> pixels = window.Capture();
-        if (!pixels.empty() && std::count(pixels.begin(), pixels.end(), 0u) < std::ptrdiff_t(pixels.size() / 2))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
 }
 
 // A view container of the host for one window: its unknown, and the container object that records the calls.
