@@ -195,15 +195,29 @@ intptr_t Vst2FrontDispatcher::getChunk(int index, void** data)
 {
     if (data == nullptr)
         return 0;
-    std::lock_guard<std::mutex> lock(chunkLock);
-    auto& mine = chunks[std::this_thread::get_id()];
     // During a restore the framework would answer a mix of old and new values, or wait for the restore,
-    // which may itself be waiting for this caller. With a single program, a program's chunk is the whole
-    // state, so the snapshot answers either kind.
-    if (restores > 0)
+    // which may itself be waiting for this caller: the snapshot answers instead (with a single program, a
+    // program's chunk is the whole state). A restore calls the host with the framework's own lock held, and
+    // the host may call here: chunkLock is therefore never held into the framework, and frameworkChunkLock
+    // never taken while a restore runs.
+    std::unique_lock<std::mutex> lock(chunkLock);
+    auto& mine = chunks[std::this_thread::get_id()];
+    std::unique_lock<std::mutex> making(frameworkChunkLock, std::defer_lock);
+    if (restores == 0) {
+        lock.unlock();
+        making.lock();
+        lock.lock();
+    }
+    if (restores > 0) {
         mine = snapshot;
-    else
-        copyFrameworkChunk(index, mine);
+    } else {
+        // No restore starts before this chunk is made.
+        lock.unlock();
+        std::vector<char> fresh;
+        copyFrameworkChunk(index, fresh);
+        lock.lock();
+        mine = std::move(fresh);
+    }
     *data = mine.data();
     return static_cast<intptr_t>(mine.size());
 }
@@ -214,20 +228,34 @@ intptr_t Vst2FrontDispatcher::setChunk(int index, intptr_t size, void* data)
     // chunk, on this thread or on another that it waits for: the restore runs with no lock of ours held,
     // and a chunk asked for meanwhile is the state from before the first restore still running.
     std::vector<char> own;
-    {
-        std::lock_guard<std::mutex> lock(chunkLock);
-        // A host may hand back a chunk it got from us, which a chunk asked for during the restore would
-        // overwrite while the framework reads it; only the bytes that are ours are read.
-        if (const size_t ours = ourChunkBytesFrom(data); ours > 0 && size > 0) {
-            const auto* bytes = static_cast<const char*>(data);
-            own.assign(bytes, bytes + std::min(size_t(size), ours));
-            data = own.data();
-            size = intptr_t(own.size());
-        }
-        if (restores == 0)
-            copyFrameworkChunk(0, snapshot);
-        ++restores;
+    std::unique_lock<std::mutex> lock(chunkLock);
+    // A host may hand back a chunk it got from us, which a chunk asked for during the restore would
+    // overwrite while the framework reads it; only the bytes that are ours are read.
+    if (const size_t ours = ourChunkBytesFrom(data); ours > 0 && size > 0) {
+        const auto* bytes = static_cast<const char*>(data);
+        own.assign(bytes, bytes + std::min(size_t(size), ours));
+        data = own.data();
+        size = intptr_t(own.size());
     }
+    // The first restore waits for chunks being made and keeps new ones out until its snapshot is taken.
+    std::unique_lock<std::mutex> making(frameworkChunkLock, std::defer_lock);
+    if (restores == 0) {
+        lock.unlock();
+        making.lock();
+        lock.lock();
+    }
+    if (restores == 0) {
+        lock.unlock();
+        std::vector<char> before;
+        copyFrameworkChunk(0, before);
+        lock.lock();
+        snapshot = std::move(before);
+    }
+    ++restores;
+    lock.unlock();
+    if (making.owns_lock())
+        making.unlock();
+
     struct RestoreEnd {
         Vst2FrontDispatcher& front;
         ~RestoreEnd()
