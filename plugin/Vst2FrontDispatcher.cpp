@@ -198,8 +198,8 @@ intptr_t Vst2FrontDispatcher::getChunk(int index, void** data)
     // During a restore the framework would answer a mix of old and new values, or wait for the restore,
     // which may itself be waiting for this caller: the snapshot answers instead (with a single program, a
     // program's chunk is the whole state). A restore calls the host with the framework's own lock held, and
-    // the host may call here: chunkLock is therefore never held into the framework, and frameworkChunkLock
-    // never taken while a restore runs.
+    // the host may call here: chunkLock is therefore never held into the framework, and a caller that finds
+    // a restore running takes no other lock.
     std::unique_lock<std::mutex> lock(chunkLock);
     auto& mine = chunks[std::this_thread::get_id()];
     std::unique_lock<std::mutex> making(frameworkChunkLock, std::defer_lock);

@@ -45,8 +45,8 @@ private:
     AEffect* const framework; // the wrapper's own record, never shown to the host
     const audioMasterCallback host;
 
-    // chunkLock guards the four below and is never held into the framework; frameworkChunkLock is held while
-    // the framework makes a chunk, which no restore may start under. Neither is held while the host is called.
+    // chunkLock guards the three below and is never held into the framework; frameworkChunkLock is held while
+    // the framework makes a chunk, and no restore starts under it. Neither is held while the host is called.
     std::mutex chunkLock, frameworkChunkLock;
     std::map<std::thread::id, std::vector<char>> chunks; // each caller's last chunk, valid until its next call
     int restores = 0;            // restores running now
