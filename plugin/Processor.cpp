@@ -1,5 +1,6 @@
 #include "plugin/Processor.h"
 
+#include "plugin/DryInput.h"
 #include "plugin/Editor.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/PluginStateBlock.h"
@@ -162,8 +163,10 @@ void Processor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::Mid
     const int last = std::min(getTotalNumOutputChannels(), buffer.getNumChannels());
     if (buffer.getNumChannels() < 1)
         return;
-    for (int ch = getTotalNumInputChannels(); ch < last; ++ch)
-        buffer.copyFrom(ch, 0, buffer, 0, 0, buffer.getNumSamples());
+    const int inputs = getTotalNumInputChannels();
+    for (int ch = 0; ch < last; ++ch)
+        if (const int from = dryInputFor(ch, inputs); from != ch)
+            buffer.copyFrom(ch, 0, buffer, from, 0, buffer.getNumSamples());
 }
 
 // With a tail of 0 the framework's VST 2 wrapper also raises the "no sound in stop" flag. That is kept: it

@@ -1,5 +1,6 @@
 #include "plugin/Vst2FrontDispatcher.h"
 
+#include "plugin/DryInput.h"
 #include "plugin/ParameterTable.h"
 
 #include <Vst2Opcodes.h>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 // The framework wrapper's entry point, renamed by Vst2WrapperEntry.h.
 extern "C" AEffect* bh_framework_VSTPluginMain(audioMasterCallback host);
@@ -32,12 +34,6 @@ std::atomic<audioMasterCallback> creatingHost{nullptr};
 // size a host announces.
 constexpr int maxChannels = 8;
 constexpr intptr_t maxPiece = 1 << 16;
-
-// The wrapper knows bypass only under the header's placeholder number for it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-constexpr int frameworkSetBypass = effSetBypass;
-#pragma GCC diagnostic pop
 } // namespace
 
 AEffect* Vst2FrontDispatcher::create(audioMasterCallback host)
@@ -117,15 +113,13 @@ intptr_t Vst2FrontDispatcher::dispatch(int opcode, int index, intptr_t value, vo
 {
     switch (opcode) {
     case vst2abi::effSetBypass:
-        // Applied on the audio thread before the next block, where the wrapper reads its flag.
+        // Read by the audio thread at the next block, which the front then writes itself.
         bypassRequested.store(value != 0, std::memory_order_relaxed);
         return 1;
     case effGetChunk:
         return getChunk(index, static_cast<void**>(ptr));
-    case effSetChunk: {
-        std::lock_guard<std::mutex> lock(chunkLock);
-        return forward(opcode, index, value, ptr, opt);
-    }
+    case effSetChunk:
+        return setChunk(index, value, ptr);
     case effString2Parameter:
         return parameterFromText(index, static_cast<const char*>(ptr));
     case effSetProcessPrecision:
@@ -149,12 +143,31 @@ intptr_t Vst2FrontDispatcher::dispatch(int opcode, int index, intptr_t value, vo
         editorOpen = false;
     else if (opcode == effSetSpeakerArrangement)
         readLayout();
-    // The wrapper updates these two on its own record (editor creation, resume).
-    if (effect.flags != framework->flags)
-        effect.flags = framework->flags;
-    if (effect.initialDelay != framework->initialDelay)
-        effect.initialDelay = framework->initialDelay;
+    copyRecordAfter(opcode);
     return result;
+}
+
+void Vst2FrontDispatcher::copyRecordAfter(int opcode)
+{
+    // The wrapper writes these two fields of its own record on the thread of the call that may change them:
+    // the editor flag on open and when it makes its editor, the delay on resume. Read only after those
+    // calls, on that thread, they race with no other host call. (Its one other writer, a latency change the
+    // processor reports, is never reached: the processor reports none.) The host's record is written only
+    // when a value changes, as the host may be reading it.
+    switch (opcode) {
+    case effOpen:
+    case effEditGetRect:
+    case effEditOpen:
+        if (effect.flags != framework->flags)
+            effect.flags = framework->flags;
+        break;
+    case effMainsChanged:
+        if (effect.initialDelay != framework->initialDelay)
+            effect.initialDelay = framework->initialDelay;
+        break;
+    default:
+        break;
+    }
 }
 
 intptr_t Vst2FrontDispatcher::forward(int opcode, int index, intptr_t value, void* ptr, float opt)
@@ -182,18 +195,99 @@ intptr_t Vst2FrontDispatcher::getChunk(int index, void** data)
 {
     if (data == nullptr)
         return 0;
-    // The wrapper keeps one chunk for all callers and frees it on its next call; each caller gets a copy
-    // of its own instead.
-    std::lock_guard<std::mutex> lock(chunkLock);
-    void* frameworkData = nullptr;
-    const intptr_t size = forward(effGetChunk, index, 0, &frameworkData, 0.0f);
+    // During a restore the framework would answer a mix of old and new values, or wait for the restore,
+    // which may itself be waiting for this caller: the snapshot answers instead (with a single program, a
+    // program's chunk is the whole state). A restore calls the host with the framework's own lock held, and
+    // the host may call here: chunkLock is therefore never held into the framework, and a caller that finds
+    // a restore running takes no other lock.
+    std::unique_lock<std::mutex> lock(chunkLock);
     auto& mine = chunks[std::this_thread::get_id()];
-    if (frameworkData == nullptr || size <= 0)
-        mine.clear();
-    else
-        mine.assign(static_cast<const char*>(frameworkData), static_cast<const char*>(frameworkData) + size);
+    std::unique_lock<std::mutex> making(frameworkChunkLock, std::defer_lock);
+    if (restores == 0) {
+        lock.unlock();
+        making.lock();
+        lock.lock();
+    }
+    if (restores > 0) {
+        mine = snapshot;
+    } else {
+        // No restore starts before this chunk is made.
+        lock.unlock();
+        std::vector<char> fresh;
+        copyFrameworkChunk(index, fresh);
+        lock.lock();
+        mine = std::move(fresh);
+    }
     *data = mine.data();
     return static_cast<intptr_t>(mine.size());
+}
+
+intptr_t Vst2FrontDispatcher::setChunk(int index, intptr_t size, void* data)
+{
+    // The restore tells the host of each parameter it changes, and a host may answer by asking for the
+    // chunk, on this thread or on another that it waits for: the restore runs with no lock of ours held,
+    // and a chunk asked for meanwhile is the state from before the first restore still running.
+    std::vector<char> own;
+    std::unique_lock<std::mutex> lock(chunkLock);
+    // A host may hand back a chunk it got from us, which a chunk asked for during the restore would
+    // overwrite while the framework reads it; only the bytes that are ours are read.
+    if (const size_t ours = ourChunkBytesFrom(data); ours > 0 && size > 0) {
+        const auto* bytes = static_cast<const char*>(data);
+        own.assign(bytes, bytes + std::min(size_t(size), ours));
+        data = own.data();
+        size = intptr_t(own.size());
+    }
+    // The first restore waits for chunks being made and keeps new ones out until its snapshot is taken.
+    std::unique_lock<std::mutex> making(frameworkChunkLock, std::defer_lock);
+    if (restores == 0) {
+        lock.unlock();
+        making.lock();
+        lock.lock();
+    }
+    if (restores == 0) {
+        lock.unlock();
+        std::vector<char> before;
+        copyFrameworkChunk(0, before);
+        lock.lock();
+        snapshot = std::move(before);
+    }
+    ++restores;
+    lock.unlock();
+    if (making.owns_lock())
+        making.unlock();
+
+    struct RestoreEnd {
+        Vst2FrontDispatcher& front;
+        ~RestoreEnd()
+        {
+            std::lock_guard<std::mutex> lock(front.chunkLock);
+            if (--front.restores == 0)
+                front.snapshot.clear();
+        }
+    } end{*this};
+    return forward(effSetChunk, index, size, data, 0.0f);
+}
+
+void Vst2FrontDispatcher::copyFrameworkChunk(int index, std::vector<char>& into)
+{
+    // The wrapper keeps one chunk for all callers and frees it on its next call; each caller gets a copy
+    // of its own instead. Making it calls nothing of the host's.
+    void* frameworkData = nullptr;
+    const intptr_t size = forward(effGetChunk, index, 0, &frameworkData, 0.0f);
+    if (frameworkData == nullptr || size <= 0)
+        into.clear();
+    else
+        into.assign(static_cast<const char*>(frameworkData), static_cast<const char*>(frameworkData) + size);
+}
+
+size_t Vst2FrontDispatcher::ourChunkBytesFrom(const void* data) const
+{
+    const std::less<const char*> before;
+    const auto* p = static_cast<const char*>(data);
+    for (const auto& [thread, chunk] : chunks)
+        if (!chunk.empty() && !before(p, chunk.data()) && before(p, chunk.data() + chunk.size()))
+            return size_t(chunk.data() + chunk.size() - p);
+    return 0;
 }
 
 void Vst2FrontDispatcher::readLayout()
@@ -219,11 +313,10 @@ void Vst2FrontDispatcher::process(float** inputs, float** outputs, int frames)
 {
     if (inputs == nullptr || outputs == nullptr || frames <= 0)
         return;
+    // A bypassed block is the dry input even while a settings change suspends the processor, when the
+    // wrapper would write silence: bypass touches no model, so the front writes it and the wrapper never
+    // sees the block.
     const bool bypass = bypassRequested.load(std::memory_order_relaxed);
-    if (bypass != bypassApplied) {
-        forward(frameworkSetBypass, 0, bypass ? 1 : 0, nullptr, 0.0f);
-        bypassApplied = bypass;
-    }
 
     // The wrapper copies each input over its own output in turn, so an output that is another channel's
     // input would be overwritten before it is read: such inputs are read from copies. A missing or
@@ -258,12 +351,30 @@ void Vst2FrontDispatcher::process(float** inputs, float** outputs, int frames)
             else
                 std::fill_n(in[i], n, 0.0f);
         }
+        if (bypass) {
+            writeDry(in.data(), numIn, outputs, numOut, start, n);
+            continue;
+        }
         for (int o = 0; o < numOut; ++o)
             out[o] = ownOutput[o] ? outScratch + size_t(o) * size_t(capacity) : outputs[o] + start;
         framework->processReplacing(framework, in.data(), out.data(), n);
         for (int o = 0; o < numOut; ++o)
             if (ownOutput[o] && outputs[o] != nullptr)
                 std::memcpy(outputs[o] + start, out[o], size_t(n) * sizeof(float));
+    }
+}
+
+void Vst2FrontDispatcher::writeDry(float* const* in, int numIn, float** outputs, int numOut, int start, int frames)
+{
+    // An output that is its own input is left as it is; the inputs are copies when an output is another's.
+    for (int o = 0; o < numOut; ++o) {
+        if (outputs[o] == nullptr)
+            continue;
+        float* const to = outputs[o] + start;
+        if (numIn == 0)
+            std::fill_n(to, frames, 0.0f);
+        else if (const float* from = in[dryInputFor(o, numIn)]; from != to)
+            std::memcpy(to, from, size_t(frames) * sizeof(float));
     }
 }
 

@@ -32,16 +32,25 @@ private:
     intptr_t forward(int opcode, int index, intptr_t value, void* ptr, float opt);
     intptr_t parameterFromText(int index, const char* text);
     intptr_t getChunk(int index, void** data);
+    intptr_t setChunk(int index, intptr_t size, void* data);
+    void copyFrameworkChunk(int index, std::vector<char>& into);
+    size_t ourChunkBytesFrom(const void* data) const; // under chunkLock; 0 when data is no chunk of ours
+    void copyRecordAfter(int opcode);
     void readLayout();
     void allocateScratch();
     void process(float** inputs, float** outputs, int frames);
+    static void writeDry(float* const* in, int numIn, float** outputs, int numOut, int start, int frames);
 
     AEffect effect;           // the record the host holds; object points here
     AEffect* const framework; // the wrapper's own record, never shown to the host
     const audioMasterCallback host;
 
-    std::mutex chunkLock;
+    // chunkLock guards the three below and is never held into the framework; frameworkChunkLock is held while
+    // the framework makes a chunk, and no restore starts under it. Neither is held while the host is called.
+    std::mutex chunkLock, frameworkChunkLock;
     std::map<std::thread::id, std::vector<char>> chunks; // each caller's last chunk, valid until its next call
+    int restores = 0;            // restores running now
+    std::vector<char> snapshot;  // while any runs, the state from before the first began
     std::atomic<bool> editorOpen{false}; // between an accepted effEditOpen and effEditClose
 
     // Audio-thread side: blocks are cut into pieces of at most `capacity` frames, the block size announced
@@ -52,7 +61,6 @@ private:
     std::vector<float> scratch;
     std::atomic<int> layoutInputs{0}, layoutOutputs{0};
     std::atomic<bool> bypassRequested{false};
-    bool bypassApplied = false;
 };
 
 } // namespace bh

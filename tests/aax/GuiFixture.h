@@ -1,8 +1,8 @@
 #pragma once
 // What the tests of the deliverable's editor object share: an instance with its effect and GUI object, a host view
 // container for a window, and the wait for the editor's first paint.
-#include "HostWindow.h"
 #include "PluginHost.h"
+#include "support/HostWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 #include <thread>
 
 namespace simhost {
+
+using bh::test::HostWindow;
+using bh::test::PaintedWithin;
 
 inline const ACFUID kEffectParametersId = ParseId("{964E333D-334C-533F-C2C7-3834C3C23E3E}");
 
@@ -44,19 +47,6 @@ protected:
     EffectParameters* effect = nullptr;
     AAX_IACFEffectGUI* gui = nullptr;
 };
-
-// Whether the editor has painted over the host window's black within `limit`: most of its pixels are not black.
-inline bool PaintedWithin(const HostWindow& window, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    do {
-        const std::vector<uint32_t> pixels = window.Capture();
-        if (!pixels.empty() && std::count(pixels.begin(), pixels.end(), 0u) < std::ptrdiff_t(pixels.size() / 2))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
 
 // A view container of the host for one window: its unknown, and the container object that records the calls.
 struct Container {

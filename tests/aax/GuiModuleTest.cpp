@@ -11,6 +11,9 @@
 #include <thread>
 
 using namespace simhost;
+using bh::test::HostWindow;
+using bh::test::PaintedWithin;
+using bh::test::XErrorLog;
 
 namespace {
 

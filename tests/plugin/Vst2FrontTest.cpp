@@ -74,7 +74,7 @@ struct BypassCase {
     const char* mode;
 };
 
-TEST(Vst2Front, HostBypassRunsTheBypassedRoutineAndEndsWhenLifted)
+TEST(Vst2Front, HostBypassPassesTheDryInputAndEndsWhenLifted)
 {
     for (const BypassCase c : {BypassCase{2, "Stereo"}, BypassCase{1, "Mono"}}) {
         SCOPED_TRACE(c.inputs);
@@ -166,12 +166,15 @@ TEST(Vst2Front, SharedMissingOrCrossedBuffersAllocateNothingOnTheAudioThread)
     float* shared[] = {other.data(), other.data()};
     float* missing[] = {other.data(), nullptr};
     float* crossed[] = {x[1].data(), x[0].data()};
-    bh::test::AllocationScope scope;
-    for (float** out : {shared, missing, crossed}) {
-        p.process(in, out, announced);
-        p.process(in, out, 3 * announced);
+    for (bool bypassed : {false, true}) {
+        p.setBypass(bypassed);
+        bh::test::AllocationScope scope;
+        for (float** out : {shared, missing, crossed}) {
+            p.process(in, out, announced);
+            p.process(in, out, 3 * announced);
+        }
+        EXPECT_EQ(scope.allocations(), 0u) << (bypassed ? "bypassed" : "processing");
     }
-    EXPECT_EQ(scope.allocations(), 0u);
 }
 
 TEST(Vst2Front, CrossedInPlaceBuffersKeepEachChannelsInput)
@@ -320,6 +323,35 @@ TEST(Vst2Front, ATextThatIsNotANumberNeverShowsInAChunkReadMeanwhile)
     sender.join();
     EXPECT_EQ(withNan, 0) << "of " << chunks;
     EXPECT_FALSE(carriesNan()) << "afterwards";
+}
+
+// What the host's record shows: an editor, single-precision processing, the state as a chunk, no sound
+// in stop, and no delay.
+constexpr int32_t recordFlags = effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks | effFlagsNoSoundInStop;
+
+TEST(Vst2Front, ResumesOnOneThreadWhileAnotherAsksForParameterTexts)
+{
+    // The thread sanitizer run sees a race between the two threads on the record, if there is one.
+    VstPlugin p(library());
+    EXPECT_EQ(p.effect().flags, recordFlags) << "after open";
+    std::vector<std::string> shown;
+    for (int index = 0; index < p.numParameters(); ++index)
+        shown.push_back(p.parameterDisplay(index));
+    std::atomic<bool> resuming{true};
+    std::thread mainThread([&] {
+        for (int round = 0; round < 20; ++round)
+            p.start(round % 2 == 0 ? 44100.0 : 48000.0, 256);
+        resuming = false;
+    });
+    long asked = 0, changed = 0;
+    while (resuming)
+        for (int index = 0; index < p.numParameters(); ++index, ++asked)
+            changed += p.parameterDisplay(index) != shown[size_t(index)];
+    mainThread.join();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(changed, 0) << "of " << asked;
+    EXPECT_EQ(p.effect().flags, recordFlags) << "after resume";
+    EXPECT_EQ(p.effect().initialDelay, 0);
 }
 
 TEST(Vst2Front, DoublePrecisionIsNeitherClaimedNorAccepted)

@@ -9,9 +9,7 @@
 
 namespace vsthost {
 
-namespace {
-// What the plug-in may ask of its host: the interface version, the process level and little else.
-intptr_t hostCallback(AEffect*, int opcode, int, intptr_t, void* const, float)
+intptr_t basicHostCallback(AEffect*, int opcode, int, intptr_t, void*, float)
 {
     switch (opcode) {
     case audioMasterVersion: return kVstVersion;
@@ -19,7 +17,6 @@ intptr_t hostCallback(AEffect*, int opcode, int, intptr_t, void* const, float)
     default: return 0;
     }
 }
-} // namespace
 
 VstLibrary::VstLibrary(const std::string& path, const std::string& entryPoint)
 {
@@ -38,9 +35,9 @@ VstLibrary::VstLibrary(const std::string& path, const std::string& entryPoint)
 
 VstLibrary::~VstLibrary() { dlclose(handle); }
 
-AEffect* VstLibrary::createEffect() const { return entry(&hostCallback); }
+AEffect* VstLibrary::createEffect(audioMasterCallback host) const { return entry(host); }
 
-VstPlugin::VstPlugin(const VstLibrary& library) : fx(library.createEffect())
+VstPlugin::VstPlugin(const VstLibrary& library, audioMasterCallback host) : fx(library.createEffect(host))
 {
     if (fx == nullptr || fx->magic != kEffectMagic)
         throw std::runtime_error("the plug-in returned no effect");

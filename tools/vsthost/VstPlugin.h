@@ -9,6 +9,9 @@
 
 namespace vsthost {
 
+// What the plug-in may ask of this host: the interface version, the process level and little else.
+intptr_t basicHostCallback(AEffect* effect, int opcode, int index, intptr_t value, void* ptr, float opt);
+
 // The shared library; several instances may be made from one library.
 class VstLibrary {
 public:
@@ -18,7 +21,7 @@ public:
     VstLibrary(const VstLibrary&) = delete;
     VstLibrary& operator=(const VstLibrary&) = delete;
 
-    AEffect* createEffect() const; // null when the entry point declines
+    AEffect* createEffect(audioMasterCallback host = &basicHostCallback) const; // null when the entry point declines
 
 private:
     void* handle = nullptr;
@@ -27,7 +30,7 @@ private:
 
 class VstPlugin {
 public:
-    explicit VstPlugin(const VstLibrary& library); // throws std::runtime_error
+    explicit VstPlugin(const VstLibrary& library, audioMasterCallback host = &basicHostCallback); // throws std::runtime_error
     ~VstPlugin();
     VstPlugin(const VstPlugin&) = delete;
     VstPlugin& operator=(const VstPlugin&) = delete;

@@ -1,11 +1,13 @@
-#include "HostWindow.h"
+#include "support/HostWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <mutex>
+#include <thread>
 
-namespace simhost {
+namespace bh::test {
 
 namespace {
 // A host answers the X errors of the plug-in windows it holds; the framework leaves that to its host.
@@ -204,4 +206,17 @@ std::vector<std::string> XErrorLog::Errors() const
     return errors;
 }
 
-} // namespace simhost
+bool PaintedWithin(const HostWindow& window, std::chrono::milliseconds limit, const std::function<void()>& meanwhile)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    do {
+        meanwhile();
+        const std::vector<uint32_t> pixels = window.Capture();
+        if (!pixels.empty() && std::count(pixels.begin(), pixels.end(), 0u) < std::ptrdiff_t(pixels.size() / 2))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+} // namespace bh::test

@@ -1,12 +1,14 @@
 #pragma once
 // A host's top-level X window for an editor: created mapped, its children counted, its pixels read, mouse input
 // sent to the plug-in's window in it, and destroyed when the host chooses.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace simhost {
+namespace bh::test {
 
 class HostWindow {
 public:
@@ -52,4 +54,9 @@ public:
     std::vector<std::string> Errors() const;
 };
 
-} // namespace simhost
+// Whether the editor has painted over the window's black within `limit`: most of its pixels are not black.
+// `meanwhile` runs before each look, for a host that drives the plug-in's event loop itself.
+bool PaintedWithin(const HostWindow& window, std::chrono::milliseconds limit,
+                   const std::function<void()>& meanwhile = [] {});
+
+} // namespace bh::test
