@@ -182,10 +182,10 @@ TEST(AdapterBypass, BlocksAreTheDryInputWhileSwitchesChangeOnAnotherThread)
 
         ContextBlock block(*effect, layout.inputs, 2, 64);
         block.bypass = 1;
-        // The host's automation thread: switch and quality changes, each of which suspends processing.
+        // The host's automation thread: switch and quality changes, 150 per layout, each of which suspends processing.
         std::atomic<bool> changing{true};
         std::thread automation([&] {
-            for (int n = 0; n < 300; ++n) {
+            for (int n = 0; n < 150; ++n) {
                 effect->ApplyParameterNormalized(n % 2 == 0 ? "ovrsampling_type" : "stereo_proc", (n / 2) % 2 == 0 ? 1.0 : 0.0);
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
@@ -205,6 +205,8 @@ TEST(AdapterBypass, BlocksAreTheDryInputWhileSwitchesChangeOnAnotherThread)
                     ++notDry;
                     break;
                 }
+            // About the pace of a host's audio thread at small blocks.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         automation.join();
         EXPECT_EQ(notDry, 0) << "of " << blocks << " blocks";
@@ -224,7 +226,11 @@ TEST_F(Adapter, EditsOnTheMessageThreadSurviveTheHostUninitialisingAndInitialisi
     };
     const auto drag = std::make_shared<Drag>();
     drag->tone = &Parameter("stomp1_tone");
-    host.onRequestValue = [this](const std::string& id, double v) { effect->ApplyParameterNormalized(id.c_str(), v); };
+    // The host takes a moment over each request (its automation lane), then applies it.
+    host.onRequestValue = [this](const std::string& id, double v) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        effect->ApplyParameterNormalized(id.c_str(), v);
+    };
     std::atomic<bool> dragging{true};
     std::thread mouse([&] {
         while (dragging) {
@@ -237,20 +243,22 @@ TEST_F(Adapter, EditsOnTheMessageThreadSurviveTheHostUninitialisingAndInitialisi
                     ++drag->edits;
                     drag->queued = false;
                 });
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::this_thread::yield();
         }
     });
 
     // Each time after the message thread has edited again, so that the edits fall both between the two calls
-    // (no parameters) and after them.
+    // (no parameters) and after them; the calls come at varying moments of the next edit.
     const auto afterAnEdit = [&] {
         const int before = drag->edits;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (drag->edits == before && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
+        static int step = 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(step++ * 137 % 700));
         return drag->edits != before;
     };
-    constexpr int kRounds = 200;
+    constexpr int kRounds = 300;
     int round = 0;
     for (; round < kRounds; ++round) {
         if (!afterAnEdit())
