@@ -39,7 +39,9 @@ void AAX_CParameter<T>::SetValue(T real)
         return;
     }
     Touch();
-    automationDelegate->RequestValue(Identifier(), normalized);
+    // The host may take the parameter off its delegate while it answers.
+    if (automationDelegate != nullptr)
+        automationDelegate->RequestValue(Identifier(), normalized);
     ReleaseTouch();
 }
 

@@ -68,8 +68,30 @@ AAX_IParameter* AAX_CParameterRegistry::ParameterAt(int32_t index) const
 
 void AAX_CParameterRegistry::DeleteAllParameters()
 {
-    for (AAX_IParameter* parameter : parameters)
-        delete parameter;
+    if (holds > 0) {
+        held.reserve(held.size() + parameters.size());
+        for (AAX_IParameter* parameter : parameters) {
+            parameter->AttachAutomationDelegate(nullptr);
+            held.push_back(parameter);
+        }
+    } else {
+        for (AAX_IParameter* parameter : parameters)
+            delete parameter;
+    }
     parameters.clear();
     parametersByID.clear();
+}
+
+AAX_CParameterRegistry::DeletionHold::DeletionHold(AAX_CParameterRegistry& registry) : registry(registry)
+{
+    ++registry.holds;
+}
+
+AAX_CParameterRegistry::DeletionHold::~DeletionHold()
+{
+    if (--registry.holds > 0)
+        return;
+    for (AAX_IParameter* parameter : registry.held)
+        delete parameter;
+    registry.held.clear();
 }

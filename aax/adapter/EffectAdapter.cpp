@@ -61,12 +61,29 @@ EffectAdapter::EffectAdapter()
 
 EffectAdapter::~EffectAdapter()
 {
+    // No edit of the editor reaches this object once the message thread has stopped.
+    const HostCallEventLoop eventLoop;
     LiveEffects::Remove(this);
     plugin->removeListener(this);
     // Host parameters go before the processor they describe.
-    Uninitialize();
-    const HostCallEventLoop eventLoop;
+    AAX_CEffectParameters::Uninitialize();
     plugin.reset();
+}
+
+AAX_Result EffectAdapter::Initialize(IACFUnknown* hostController)
+{
+    return AAX_Guarded([&] {
+        const HostCallEventLoop eventLoop;
+        return AAX_CEffectParameters::Initialize(hostController);
+    });
+}
+
+AAX_Result EffectAdapter::Uninitialize()
+{
+    return AAX_Guarded([&] {
+        const HostCallEventLoop eventLoop;
+        return AAX_CEffectParameters::Uninitialize();
+    });
 }
 
 juce::RangedAudioParameter* EffectAdapter::pluginParameter(const char* id) const
@@ -209,14 +226,23 @@ void EffectAdapter::audioProcessorParameterChanged(juce::AudioProcessor*, int in
     // Called from the plug-in's own code (editor, restore), which must not see an exception of ours.
     try {
         auto* source = dynamic_cast<juce::RangedAudioParameter*>(plugin->getParameters()[index]);
-        AAX_IParameter* parameter =
-            source != nullptr ? parameterRegistry.FindByID(source->paramID.toRawUTF8()) : nullptr;
-        // Before Initialize there is no host to ask: the value stands.
-        if (parameter == nullptr)
-            return;
-        parameter->SetNormalized(value);
+        const char* id = source != nullptr ? source->paramID.toRawUTF8() : nullptr;
+        float held = 0.0f;
+        {
+            // A host may uninitialise from inside the requests below: the parameter outlives them.
+            const AAX_CParameterRegistry::DeletionHold hold(parameterRegistry);
+            AAX_IParameter* parameter = parameterRegistry.FindByID(id);
+            // Before Initialize, or after Uninitialize, there is no host to ask: the value stands.
+            if (parameter == nullptr)
+                return;
+            parameter->SetNormalized(value);
+            // The host may have removed or replaced it meanwhile: the processor follows the one registered now.
+            parameter = parameterRegistry.FindByID(id);
+            if (parameter == nullptr)
+                return;
+            held = float(parameter->GetNormalized());
+        }
         // The processor follows the host's value: the new one once the host has applied it.
-        const float held = float(parameter->GetNormalized());
         if (source->getValue() != held) {
             const HostApplyScope scope(this);
             source->setValueNotifyingHost(held);
@@ -349,24 +375,23 @@ void EffectAdapter::process(void** block)
 
     // Preparing allocates: it happens on the first block and when a block outgrows every earlier one. It
     // runs outside the callback lock, which it suspends processing through, and only when no other change
-    // of the settings is under way: this thread never waits for one, and the block is silent instead.
+    // of the settings is under way: this thread never waits for one, and the block is not processed instead.
+    bool ready = true;
     if ((prepared != nullptr && *prepared == 0) || frames > preparedFrames) {
         const juce::ScopedTryLock settings(plugin->getSettingsLock());
-        if (!settings.isLocked()) {
-            buffer.clear();
-            return;
+        ready = settings.isLocked();
+        if (ready) {
+            prepare(std::max(frames, preparedFrames));
+            if (prepared != nullptr)
+                *prepared = 1;
         }
-        prepare(std::max(frames, preparedFrames));
-        if (prepared != nullptr)
-            *prepared = 1;
     }
     const juce::ScopedLock lock(plugin->getCallbackLock());
-    if (plugin->isSuspended()) {
-        buffer.clear();
-        return;
-    }
+    // Bypass touches no model: the dry signal needs neither preparation nor settings at rest.
     if (bypassed != nullptr && *bypassed != 0)
         plugin->processBlockBypassed(buffer, midi);
+    else if (!ready || plugin->isSuspended())
+        buffer.clear();
     else
         plugin->processBlock(buffer, midi);
 }

@@ -28,6 +28,10 @@ public:
     // The host's process callback: runs each instance of a range of context blocks (fields: AAX_HostValues.h).
     static void ProcessCallback(void** const* blocks, const void* blocksEnd);
 
+    // These add or delete the host parameters that the editor's edits reach on the module's message thread:
+    // they run while that thread is stopped (between two of its events).
+    AAX_Result Initialize(IACFUnknown* hostController) override;
+    AAX_Result Uninitialize() override;
     AAX_Result EffectInitHook() override;
     AAX_Result GetParameterFullName(const char* id, AAX_IString* out) override;
     AAX_Result GetParameterShortName(const char* id, AAX_IString* out, int32_t maxChars) override;

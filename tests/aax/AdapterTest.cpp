@@ -1,5 +1,6 @@
 // The adapter in this process, where a test can act as the plug-in's own editor and watch the audio thread.
 #include "support/AllocationCounter.h"
+#include "AAX_IParameter.h"
 #include "EffectAdapter.h"
 #include "PluginHost.h"
 #include "plugin/Processor.h"
@@ -7,8 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -124,13 +132,29 @@ TEST_F(Adapter, BlocksAreSilentWhileProcessingIsSuspendedOrItsPreparationWouldWa
         std::unique_lock<std::mutex> l(m);
         cv.wait(l, [&] { return held; });
     }
-    EXPECT_EQ(run(), 0.0f);
-    EXPECT_EQ(block.prepared, 0);
-    {
-        const std::lock_guard<std::mutex> l(m);
-        release = true;
+    const auto releaseSettings = [&] {
+        {
+            const std::lock_guard<std::mutex> l(m);
+            release = true;
+        }
+        cv.notify_all();
+    };
+    // On the audio thread of its own: a block that waits for the change fails the test rather than hanging it.
+    std::promise<float> blockPeak;
+    std::future<float> finished = blockPeak.get_future();
+    std::thread audio([&] { blockPeak.set_value(run()); });
+    if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the block waits for the settings change";
+        releaseSettings(); // lets it finish, so that the test can end
+        if (finished.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            std::fputs("the block still waits with the settings released\n", stderr);
+            std::_Exit(1);
+        }
     }
-    cv.notify_all();
+    audio.join();
+    EXPECT_EQ(finished.get(), 0.0f);
+    EXPECT_EQ(block.prepared, 0);
+    releaseSettings();
     settings.join();
     EXPECT_GT(run(), 0.0f);
     EXPECT_EQ(block.prepared, 1);
@@ -139,4 +163,162 @@ TEST_F(Adapter, BlocksAreSilentWhileProcessingIsSuspendedOrItsPreparationWouldWa
     EXPECT_EQ(run(), 0.0f);
     effect->processor().suspendProcessing(false);
     EXPECT_GT(run(), 0.0f);
+}
+
+TEST(AdapterBypass, BlocksAreTheDryInputWhileSwitchesChangeOnAnotherThread)
+{
+    struct Layout {
+        const char* name;
+        int32_t input;
+        int inputs;
+    };
+    for (const Layout& layout : {Layout{"stereo", AAXHost::StemStereo, 2}, Layout{"mono to stereo", AAXHost::StemMono, 1}}) {
+        SCOPED_TRACE(layout.name);
+        Host host;
+        InstanceHost instance{host, 44100.0, layout.input, AAXHost::StemStereo};
+        auto* effect = new bh::aax::EffectAdapter();
+        effect->AddRef();
+        ASSERT_EQ(effect->Initialize(instance.Unknown()), 0);
+
+        ContextBlock block(*effect, layout.inputs, 2, 64);
+        block.bypass = 1;
+        // The host's automation thread: switch and quality changes, 150 per layout, each of which suspends processing.
+        std::atomic<bool> changing{true};
+        std::thread automation([&] {
+            for (int n = 0; n < 150; ++n) {
+                effect->ApplyParameterNormalized(n % 2 == 0 ? "ovrsampling_type" : "stereo_proc", (n / 2) % 2 == 0 ? 1.0 : 0.0);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            changing = false;
+        });
+        int blocks = 0, notDry = 0;
+        for (int frame = 0; changing || blocks < 16; ++blocks) {
+            for (size_t i = 0; i < 64; ++i, ++frame)
+                for (int ch = 0; ch < layout.inputs; ++ch)
+                    block.in[size_t(ch)][i] = float(0.3 * std::sin(0.05 * frame + ch));
+            for (auto& channel : block.out)
+                std::fill(channel.begin(), channel.end(), 0.7f);
+            block.Run(&bh::aax::EffectAdapter::ProcessCallback);
+            // Each output channel is the input channel of its number, or the only one.
+            for (size_t ch = 0; ch < 2; ++ch)
+                if (block.out[ch] != block.in[std::min(ch, size_t(layout.inputs - 1))]) {
+                    ++notDry;
+                    break;
+                }
+            // About the pace of a host's audio thread at small blocks.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        automation.join();
+        EXPECT_EQ(notDry, 0) << "of " << blocks << " blocks";
+        EXPECT_EQ(effect->Uninitialize(), 0);
+        EXPECT_EQ(effect->Release(), 0u);
+    }
+}
+
+TEST_F(Adapter, EditsOnTheMessageThreadSurviveTheHostUninitialisingAndInitialisingAgain)
+{
+    // What the editor does while the user drags the tone knob: one edit per mouse event, which the window system
+    // delivers to the module's message thread one after the other; the host applies each request at once.
+    struct Drag {
+        std::atomic<bool> queued{false};
+        std::atomic<int> edits{0};
+        juce::RangedAudioParameter* tone = nullptr;
+    };
+    const auto drag = std::make_shared<Drag>();
+    drag->tone = &Parameter("stomp1_tone");
+    // The host takes a moment over each request (its automation lane), then applies it.
+    host.onRequestValue = [this](const std::string& id, double v) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        effect->ApplyParameterNormalized(id.c_str(), v);
+    };
+    std::atomic<bool> dragging{true};
+    std::thread mouse([&] {
+        while (dragging) {
+            if (!drag->queued.exchange(true))
+                juce::MessageManager::callAsync([drag] {
+                    const int n = drag->edits;
+                    drag->tone->beginChangeGesture();
+                    drag->tone->setValueNotifyingHost(n % 2 == 0 ? 0.25f : 0.75f);
+                    drag->tone->endChangeGesture();
+                    ++drag->edits;
+                    drag->queued = false;
+                });
+            std::this_thread::yield();
+        }
+    });
+
+    // Each time after the message thread has edited again, so that the edits fall both between the two calls
+    // (no parameters) and after them; the calls come at varying moments of the next edit.
+    const auto afterAnEdit = [&] {
+        const int before = drag->edits;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (drag->edits == before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        static int step = 0;
+        std::this_thread::sleep_for(std::chrono::microseconds(step++ * 137 % 700));
+        return drag->edits != before;
+    };
+    constexpr int kRounds = 300;
+    int round = 0;
+    for (; round < kRounds; ++round) {
+        if (!afterAnEdit())
+            break;
+        ASSERT_EQ(effect->Uninitialize(), 0);
+        if (!afterAnEdit())
+            break;
+        ASSERT_EQ(effect->Initialize(instance.Unknown()), 0);
+    }
+    EXPECT_EQ(round, kRounds) << "the message thread stopped editing";
+    EXPECT_TRUE(afterAnEdit());
+
+    dragging = false;
+    mouse.join();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (drag->queued && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_FALSE(drag->queued) << "the last edit never ran";
+    host.onRequestValue = nullptr;
+    // The processor holds the host's value of the parameter.
+    AAX_IParameter* tone = nullptr;
+    ASSERT_EQ(effect->FindParameter("stomp1_tone", &tone), 0);
+    EXPECT_EQ(float(tone->GetNormalized()), Parameter("stomp1_tone").getValue());
+}
+
+TEST_F(Adapter, AHostThatInitialisesAgainInsideAnEditsRequestEndsTheEditOnTheNewParameters)
+{
+    // The host re-initialises while it answers the editor's request (on the thread that made it).
+    int reinitialised = 0;
+    host.onRequestValue = [&](const std::string&, double) {
+        if (reinitialised++ == 0) {
+            EXPECT_EQ(effect->Uninitialize(), 0);
+            EXPECT_EQ(effect->Initialize(instance.Unknown()), 0);
+        }
+    };
+    const std::size_t before = instance.automation.Operations().size();
+    juce::RangedAudioParameter& tone = Parameter("stomp1_tone");
+    tone.setValueNotifyingHost(0.25f);
+    host.onRequestValue = nullptr;
+    EXPECT_EQ(reinitialised, 1);
+
+    // Touch and request, then the old parameters leave and the new ones come; the released touch of a
+    // parameter the host removed is not sent.
+    const std::vector<Call> operations = instance.automation.Operations();
+    ASSERT_GE(operations.size(), before);
+    const std::vector<Call> during(operations.begin() + std::ptrdiff_t(before), operations.end());
+    const char* ids[] = {"MasterBypassID", "global_in_level", "global_out_level", "stomp1_on", "stomp1_drive",
+                         "stomp1_tone", "stomp1_level", "ovrsampling_type", "stereo_proc"};
+    std::vector<Call> expected{{0, 7, {S("stomp1_tone")}}, {0, 5, {S("stomp1_tone"), D(0.25)}}};
+    for (const char* id : ids)
+        expected.push_back({0, 4, {S(id)}});
+    for (const char* id : ids)
+        expected.push_back({0, 3, {S(id)}});
+    EXPECT_EQ(during, expected);
+    // The processor follows the new parameter's value, which the host never changed.
+    EXPECT_EQ(tone.getValue(), 0.5f);
+    double value = -1.0;
+    EXPECT_EQ(effect->GetParameterNormalized("stomp1_tone", &value), 0);
+    EXPECT_EQ(value, 0.5);
+    // The edits that follow reach the host as before.
+    tone.setValueNotifyingHost(0.75f);
+    EXPECT_EQ(instance.automation.CallsAt(5).back(), (Call{0, 5, {S("stomp1_tone"), D(0.75)}}));
 }

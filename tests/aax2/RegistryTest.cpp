@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,66 @@ TEST(ParameterRegistry, DeleteAllUnregistersAndEmpties)
 
     registry.AddParameter(new CountedParameter("z", &destroyed)); // the delegate stays
     EXPECT_EQ(host.calls.back(), "register z");
+}
+
+// A host that runs `onTouch` after recording a touch.
+class TouchingHost : public RecordingAutomationDelegate {
+public:
+    std::function<void()> onTouch;
+    AAX_Result RequestTouch(const char* id) override
+    {
+        const AAX_Result result = RecordingAutomationDelegate::RequestTouch(id);
+        if (onTouch)
+            onTouch();
+        return result;
+    }
+};
+
+TEST(ParameterRegistry, DuringAHoldDeletedParametersLeaveTheHostAtOnceAndAreFreedWhenTheLastHoldEnds)
+{
+    // The host removes the parameters while it answers an edit's touch or its request; what the edit sends
+    // after that is dropped.
+    const struct {
+        const char* name;
+        bool inTouch;
+        Strings calls;
+    } cases[] = {{"in the touch", true, {"touch x", "unregister x", "unregister y"}},
+                 {"in the request", false, {"touch x", "request x 0.25", "unregister x", "unregister y"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int destroyed = 0;
+        TouchingHost host;
+        AAX_CParameterRegistry registry;
+        registry.SetAutomationDelegate(&host);
+        auto* x = new CountedParameter("x", &destroyed);
+        registry.AddParameter(x);
+        registry.AddParameter(new CountedParameter("y", &destroyed));
+        host.calls.clear();
+        {
+            const AAX_CParameterRegistry::DeletionHold outer(registry);
+            {
+                const AAX_CParameterRegistry::DeletionHold inner(registry);
+                const auto removeAll = [&] { registry.DeleteAllParameters(); };
+                if (c.inTouch)
+                    host.onTouch = removeAll;
+                else
+                    host.onRequest = [&](const char*, double) { removeAll(); };
+                x->SetNormalized(0.25);
+                host.onTouch = nullptr;
+                host.onRequest = nullptr;
+            }
+            EXPECT_EQ(destroyed, 0);
+            EXPECT_EQ(registry.Count(), 0);
+            EXPECT_EQ(registry.FindByID("x"), nullptr);
+            EXPECT_EQ(host.calls, c.calls);
+            EXPECT_EQ(x->GetNormalized(), 0.0);
+            registry.AddParameter(new CountedParameter("x", &destroyed));
+        }
+        EXPECT_EQ(destroyed, 2);
+        EXPECT_NE(registry.FindByID("x"), nullptr);
+        registry.DeleteAllParameters(); // no hold: at once
+        EXPECT_EQ(destroyed, 3);
+    }
 }
 
 TEST(ParameterRegistry, DestructorFreesWhatIsRegistered)
