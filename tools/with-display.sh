@@ -4,4 +4,6 @@ set -euo pipefail
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+# No reset when the last client leaves: a test that closes its connection and opens another at that moment
+# would find the server resetting and its connection refused.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
