@@ -3,6 +3,7 @@
 #include "AAX_IParameter.h"
 #include "EffectAdapter.h"
 #include "PluginHost.h"
+#include "Watchdog.h"
 #include "plugin/Processor.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,32 @@ struct Adapter : public ::testing::Test {
         EXPECT_EQ(host.Unbalanced(), std::vector<std::string>{});
     }
     juce::RangedAudioParameter& Parameter(const char* id) { return *effect->processor().parameters.getParameter(id); }
+    // The automation delegate's operations after the first `before` of them.
+    std::vector<Call> OperationsSince(std::size_t before) const
+    {
+        const std::vector<Call> operations = instance.automation.Operations();
+        if (operations.size() < before)
+            return {};
+        return {operations.begin() + std::ptrdiff_t(before), operations.end()};
+    }
 
     Host host;
     InstanceHost instance{host, 44100.0, AAXHost::StemStereo, AAXHost::StemStereo};
     bh::aax::EffectAdapter* effect = nullptr;
 };
+
+// The host re-initialising: every old parameter leaves the automation delegate, then every new one comes.
+std::vector<Call> ParametersReplaced()
+{
+    const char* ids[] = {"MasterBypassID", "global_in_level", "global_out_level", "stomp1_on", "stomp1_drive",
+                         "stomp1_tone", "stomp1_level", "ovrsampling_type", "stereo_proc"};
+    std::vector<Call> calls;
+    for (const char* id : ids)
+        calls.push_back({0, 4, {S(id)}});
+    for (const char* id : ids)
+        calls.push_back({0, 3, {S(id)}});
+    return calls;
+}
 
 } // namespace
 
@@ -302,17 +324,10 @@ TEST_F(Adapter, AHostThatInitialisesAgainInsideAnEditsRequestEndsTheEditOnTheNew
 
     // Touch and request, then the old parameters leave and the new ones come; the released touch of a
     // parameter the host removed is not sent.
-    const std::vector<Call> operations = instance.automation.Operations();
-    ASSERT_GE(operations.size(), before);
-    const std::vector<Call> during(operations.begin() + std::ptrdiff_t(before), operations.end());
-    const char* ids[] = {"MasterBypassID", "global_in_level", "global_out_level", "stomp1_on", "stomp1_drive",
-                         "stomp1_tone", "stomp1_level", "ovrsampling_type", "stereo_proc"};
     std::vector<Call> expected{{0, 7, {S("stomp1_tone")}}, {0, 5, {S("stomp1_tone"), D(0.25)}}};
-    for (const char* id : ids)
-        expected.push_back({0, 4, {S(id)}});
-    for (const char* id : ids)
-        expected.push_back({0, 3, {S(id)}});
-    EXPECT_EQ(during, expected);
+    for (const Call& call : ParametersReplaced())
+        expected.push_back(call);
+    EXPECT_EQ(OperationsSince(before), expected);
     // The processor follows the new parameter's value, which the host never changed.
     EXPECT_EQ(tone.getValue(), 0.5f);
     double value = -1.0;
@@ -321,4 +336,89 @@ TEST_F(Adapter, AHostThatInitialisesAgainInsideAnEditsRequestEndsTheEditOnTheNew
     // The edits that follow reach the host as before.
     tone.setValueNotifyingHost(0.75f);
     EXPECT_EQ(instance.automation.CallsAt(5).back(), (Call{0, 5, {S("stomp1_tone"), D(0.75)}}));
+}
+
+namespace {
+
+// A regression here stops or deadlocks the module's message thread, and the fixture's own host calls would then
+// wait for it for ever: the watchdog fails the run instead.
+struct AdapterOnTheMessageThread : public Adapter {
+    // Runs `edit` on the module's message thread, as the editor's mouse handling does; false if it never ends.
+    static bool OnTheMessageThread(const std::function<void()>& edit)
+    {
+        const auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        juce::MessageManager::callAsync([edit, done] {
+            edit();
+            done->set_value();
+        });
+        return finished.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    }
+
+    Watchdog watchdog{std::chrono::seconds(120), ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
+} // namespace
+
+TEST_F(AdapterOnTheMessageThread, AHostThatInitialisesAgainInsideAnEditEndsItOnTheNewParameters)
+{
+    // The host re-initialises the effect from inside the editor's touch or request, on the thread that made it.
+    struct Moment {
+        const char* name;
+        bool inTheRequest;  // else in the touch
+    };
+    juce::RangedAudioParameter& tone = Parameter("stomp1_tone");
+    const std::thread::id testThread = std::this_thread::get_id();
+    for (const Moment& moment : {Moment{"in the request", true}, Moment{"in the touch", false}}) {
+        SCOPED_TRACE(moment.name);
+        int reinitialised = 0;
+        bool onTheMessageThread = false;
+        AAX_Result uninitialised = -1, initialised = -1;
+        const auto reinitialise = [&] {
+            if (reinitialised++ > 0)
+                return;
+            onTheMessageThread = std::this_thread::get_id() != testThread
+                                 && juce::MessageManager::getInstance()->isThisTheMessageThread();
+            uninitialised = effect->Uninitialize();
+            initialised = effect->Initialize(instance.Unknown());
+        };
+        // Set while the message thread makes no host call; it sees them through the posting of the edit.
+        if (moment.inTheRequest)
+            host.onRequestValue = [&](const std::string&, double) { reinitialise(); };
+        else
+            instance.automation.onOperation = [&](int slot) {
+                if (slot == 7)
+                    reinitialise();
+            };
+        const std::size_t before = instance.automation.Operations().size();
+        ASSERT_TRUE(OnTheMessageThread([&] { tone.setValueNotifyingHost(0.25f); })) << "the edit never ended";
+        host.onRequestValue = nullptr;
+        instance.automation.onOperation = nullptr;
+        EXPECT_EQ(reinitialised, 1);
+        EXPECT_TRUE(onTheMessageThread);
+        EXPECT_EQ(uninitialised, 0);
+        EXPECT_EQ(initialised, 0);
+
+        // What the edit sent before the host re-initialised; nothing of it reaches the new parameters, and the
+        // released touch of a parameter the host removed is not sent.
+        std::vector<Call> expected{{0, 7, {S("stomp1_tone")}}};
+        if (moment.inTheRequest)
+            expected.push_back({0, 5, {S("stomp1_tone"), D(0.25)}});
+        for (const Call& call : ParametersReplaced())
+            expected.push_back(call);
+        EXPECT_EQ(OperationsSince(before), expected);
+        // The processor follows the new parameter, at its default: the host never changed it.
+        EXPECT_EQ(tone.getValue(), 0.5f);
+        double value = -1.0;
+        EXPECT_EQ(effect->GetParameterNormalized("stomp1_tone", &value), 0);
+        EXPECT_EQ(value, 0.5);
+
+        // The next edit on the message thread reaches the host, and the host's calls from its own thread work.
+        ASSERT_TRUE(OnTheMessageThread([&] { tone.setValueNotifyingHost(0.75f); })) << "the next edit never ended";
+        EXPECT_EQ(instance.automation.CallsAt(5).back(), (Call{0, 5, {S("stomp1_tone"), D(0.75)}}));
+        EXPECT_EQ(effect->ApplyParameterNormalized("stomp1_tone", 0.75), 0);
+        EXPECT_EQ(tone.getValue(), 0.75f);
+        EXPECT_EQ(effect->GetParameterNormalized("stomp1_tone", &value), 0);
+        EXPECT_EQ(value, 0.75);
+    }
 }
