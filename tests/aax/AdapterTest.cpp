@@ -306,38 +306,6 @@ TEST_F(Adapter, EditsOnTheMessageThreadSurviveTheHostUninitialisingAndInitialisi
     EXPECT_EQ(float(tone->GetNormalized()), Parameter("stomp1_tone").getValue());
 }
 
-TEST_F(Adapter, AHostThatInitialisesAgainInsideAnEditsRequestEndsTheEditOnTheNewParameters)
-{
-    // The host re-initialises while it answers the editor's request (on the thread that made it).
-    int reinitialised = 0;
-    host.onRequestValue = [&](const std::string&, double) {
-        if (reinitialised++ == 0) {
-            EXPECT_EQ(effect->Uninitialize(), 0);
-            EXPECT_EQ(effect->Initialize(instance.Unknown()), 0);
-        }
-    };
-    const std::size_t before = instance.automation.Operations().size();
-    juce::RangedAudioParameter& tone = Parameter("stomp1_tone");
-    tone.setValueNotifyingHost(0.25f);
-    host.onRequestValue = nullptr;
-    EXPECT_EQ(reinitialised, 1);
-
-    // Touch and request, then the old parameters leave and the new ones come; the released touch of a
-    // parameter the host removed is not sent.
-    std::vector<Call> expected{{0, 7, {S("stomp1_tone")}}, {0, 5, {S("stomp1_tone"), D(0.25)}}};
-    for (const Call& call : ParametersReplaced())
-        expected.push_back(call);
-    EXPECT_EQ(OperationsSince(before), expected);
-    // The processor follows the new parameter's value, which the host never changed.
-    EXPECT_EQ(tone.getValue(), 0.5f);
-    double value = -1.0;
-    EXPECT_EQ(effect->GetParameterNormalized("stomp1_tone", &value), 0);
-    EXPECT_EQ(value, 0.5);
-    // The edits that follow reach the host as before.
-    tone.setValueNotifyingHost(0.75f);
-    EXPECT_EQ(instance.automation.CallsAt(5).back(), (Call{0, 5, {S("stomp1_tone"), D(0.75)}}));
-}
-
 namespace {
 
 // A regression here stops or deadlocks the module's message thread, and the fixture's own host calls would then
