@@ -3,7 +3,7 @@
 #include "AAX_IParameter.h"
 #include "EffectAdapter.h"
 #include "PluginHost.h"
-#include "Watchdog.h"
+#include "support/Watchdog.h"
 #include "plugin/Processor.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The deliverable's editor object when the host calls it back from inside the module's own callbacks, calls it
 // from two threads at once, or takes the editor away while a mouse button is held on it (label gui).
 #include "GuiFixture.h"
-#include "Watchdog.h"
+#include "support/Watchdog.h"
 
 #include <atomic>
 #include <functional>

@@ -2,6 +2,7 @@
 // parameter change: on the thread that restores, or on another one that the host's callback waits for.
 // The restore must return, and every chunk handed out meanwhile must be a whole state, before or after.
 #include "VstPlugin.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -78,24 +79,6 @@ std::map<std::string, std::string> storedValues(const std::vector<char>& chunk)
     return values;
 }
 
-// Runs `work` on a thread of its own and waits for it a bounded time: a restore that never returns ends
-// the test program with a failure instead of hanging the suite.
-void withinWatchdog(const std::function<void()>& work, std::chrono::seconds limit)
-{
-    auto finished = std::make_shared<std::promise<void>>();
-    auto done = finished->get_future();
-    std::thread([work, finished] {
-        work();
-        finished->set_value();
-    }).detach();
-    if (done.wait_for(limit) == std::future_status::timeout) {
-        ADD_FAILURE() << "the restore did not return within " << limit.count() << " s";
-        std::fprintf(stderr, "the restore hangs: giving up on the test program\n");
-        std::fflush(nullptr);
-        std::_Exit(1);
-    }
-}
-
 TEST(Vst2ChunkReentry, AChunkAskedForWhileARestoreTellsTheHostIsAWholeStateAndTheRestoreReturns)
 {
     for (const Asker asker : {Asker::sameThread, Asker::joinedThread}) {
@@ -121,17 +104,17 @@ TEST(Vst2ChunkReentry, AChunkAskedForWhileARestoreTellsTheHostIsAWholeStateAndTh
         asking.asker = asker;
         // As an undo does: the chunk the restoring thread got while the values were the later ones, its
         // memory handed straight back.
-        withinWatchdog(
-            [&p, &setAll] {
-                setAll(1.0f);
-                void* data = nullptr;
-                const intptr_t size = p.dispatch(effGetChunk, 0, 0, &data);
-                setAll(0.0f);
-                asking.effect = &p.effect();
-                p.dispatch(effSetChunk, 0, size, data);
-                asking.effect = nullptr;
-            },
-            std::chrono::seconds(20));
+        {
+            // A restore that never returns ends the test program with a failure instead of hanging the suite.
+            const Watchdog watchdog(std::chrono::seconds(20), "the restore");
+            setAll(1.0f);
+            void* data = nullptr;
+            const intptr_t size = p.dispatch(effGetChunk, 0, 0, &data);
+            setAll(0.0f);
+            asking.effect = &p.effect();
+            p.dispatch(effSetChunk, 0, size, data);
+            asking.effect = nullptr;
+        }
 
         EXPECT_EQ(storedValues(p.state()), after) << "the restore took effect";
         const std::lock_guard<std::mutex> lock(asking.lock);
