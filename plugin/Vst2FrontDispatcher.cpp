@@ -202,12 +202,7 @@ intptr_t Vst2FrontDispatcher::getChunk(int index, void** data)
     // a restore running takes no other lock.
     std::unique_lock<std::mutex> lock(chunkLock);
     auto& mine = chunks[std::this_thread::get_id()];
-    std::unique_lock<std::mutex> making(frameworkChunkLock, std::defer_lock);
-    if (restores == 0) {
-        lock.unlock();
-        making.lock();
-        lock.lock();
-    }
+    std::unique_lock<std::mutex> making = holdMakingUnlessRestoring(lock);
     if (restores > 0) {
         mine = snapshot;
     } else {
@@ -238,12 +233,7 @@ intptr_t Vst2FrontDispatcher::setChunk(int index, intptr_t size, void* data)
         size = intptr_t(own.size());
     }
     // The first restore waits for chunks being made and keeps new ones out until its snapshot is taken.
-    std::unique_lock<std::mutex> making(frameworkChunkLock, std::defer_lock);
-    if (restores == 0) {
-        lock.unlock();
-        making.lock();
-        lock.lock();
-    }
+    std::unique_lock<std::mutex> making = holdMakingUnlessRestoring(lock);
     if (restores == 0) {
         lock.unlock();
         std::vector<char> before;
@@ -266,6 +256,19 @@ intptr_t Vst2FrontDispatcher::setChunk(int index, intptr_t size, void* data)
         }
     } end{*this};
     return forward(effSetChunk, index, size, data, 0.0f);
+}
+
+std::unique_lock<std::mutex> Vst2FrontDispatcher::holdMakingUnlessRestoring(std::unique_lock<std::mutex>& lock)
+{
+    // frameworkChunkLock is waited for without chunkLock, which its holder may need; a restore may have
+    // started meanwhile, so callers look at `restores` again.
+    std::unique_lock<std::mutex> making(frameworkChunkLock, std::defer_lock);
+    if (restores == 0) {
+        lock.unlock();
+        making.lock();
+        lock.lock();
+    }
+    return making;
 }
 
 void Vst2FrontDispatcher::copyFrameworkChunk(int index, std::vector<char>& into)

@@ -33,6 +33,8 @@ private:
     intptr_t parameterFromText(int index, const char* text);
     intptr_t getChunk(int index, void** data);
     intptr_t setChunk(int index, intptr_t size, void* data);
+    // With chunkLock held by `lock`: also frameworkChunkLock, unless a restore runs.
+    std::unique_lock<std::mutex> holdMakingUnlessRestoring(std::unique_lock<std::mutex>& lock);
     void copyFrameworkChunk(int index, std::vector<char>& into);
     size_t ourChunkBytesFrom(const void* data) const; // under chunkLock; 0 when data is no chunk of ours
     void copyRecordAfter(int opcode);

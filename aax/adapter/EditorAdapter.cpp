@@ -105,10 +105,9 @@ void EditorAdapter::leaveContainer()
 {
     if (editor == nullptr || !editor->isOnDesktop())
         return;
+    // A gesture held on it has ended already: AssignViewContainer, the one way here, ends it first.
     const HostCallEventLoop eventLoop;
-    ReleaseMouseButtonsHeldOn(*editor);
-    if (editor != nullptr && editor->isOnDesktop())
-        editor->removeFromDesktop();
+    editor->removeFromDesktop();
 }
 
 } // namespace bh::aax
