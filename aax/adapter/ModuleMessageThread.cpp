@@ -5,10 +5,16 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
 
 namespace juce {
-// The framework's Linux event loop: handles one message or window event, if any is waiting.
+// The framework's Linux event loop: handles one message or window event, sleeping until one comes unless asked
+// to return at once.
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 } // namespace juce
 
@@ -17,24 +23,39 @@ namespace bh::aax {
 namespace {
 thread_local bool hasTheRole = false;
 thread_local bool isTheRunningThread = false;
+
+// How long a process that ends with objects alive waits for the running thread to finish its event; one stuck
+// in a host callback, perhaps waiting for the thread that ends the process, is left to the process's end.
+constexpr auto kUnloadWait = std::chrono::seconds(1);
 } // namespace
+
+// Made once JUCE is first initialised, so that it goes before the framework's own statics: when the host
+// unloads the module, and when the process ends with objects the host never released.
+class ModuleMessageThread::Unload {
+public:
+    explicit Unload(ModuleMessageThread& thread) : messageThread(thread) {}
+    ~Unload()
+    {
+        if (messageThread.StopForUnload())
+            delete &messageThread;
+    }
+
+private:
+    ModuleMessageThread& messageThread;
+};
 
 ModuleMessageThread& ModuleMessageThread::Get()
 {
-    static ModuleMessageThread instance;
-    return instance;
+    // Made on the heap: a process that ends with the module in use leaves it, and JUCE, to the process's end.
+    static ModuleMessageThread* const instance = new ModuleMessageThread;
+    return *instance;
 }
+
+ModuleMessageThread::ModuleMessageThread() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 ModuleMessageThread::~ModuleMessageThread()
 {
-    // Unloading the module: a thread that shut JUCE down ends on its own; one still running belongs to objects
-    // the host never released and cannot be stopped safely now.
-    if (thread.joinable()) {
-        if (users == 0)
-            thread.join();
-        else
-            thread.detach();
-    }
+    close(wakeFd);
 }
 
 bool ModuleMessageThread::IsCurrentThread()
@@ -66,6 +87,7 @@ void ModuleMessageThread::AddUser()
         return;
     library = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    static const Unload unload(*this);
 }
 
 void ModuleMessageThread::RemoveUser()
@@ -76,12 +98,39 @@ void ModuleMessageThread::RemoveUser()
     library.reset();
 }
 
+bool ModuleMessageThread::StopForUnload()
+{
+    // exit() inside one of the module's calls or events, or while another host thread holds the role: the
+    // message thread of the moment cannot be stopped under it.
+    if (hasTheRole || !turn.try_lock())
+        return false;
+    if (thread.joinable()) {
+        stopRequested = true;
+        wake();
+        if (ended.wait_for(kUnloadWait) != std::future_status::ready) {
+            thread.detach();
+            return false;
+        }
+        thread.join();
+    }
+    // Users left: objects the host never released. Shutting JUCE down under them would pull the framework from
+    // under their callbacks; the turn stays taken so that nothing starts the thread again.
+    if (users > 0)
+        return false;
+    turn.unlock();
+    return true;
+}
+
 void ModuleMessageThread::start()
 {
     stopRequested = false;
-    std::promise<void> started;
+    std::promise<void> started, finished;
     std::future<void> running = started.get_future();
-    thread = std::thread([this, started = std::move(started)]() mutable { run(started); });
+    ended = finished.get_future();
+    thread = std::thread([this, started = std::move(started), finished = std::move(finished)]() mutable {
+        run(started);
+        finished.set_value();
+    });
     running.wait();
 }
 
@@ -90,18 +139,31 @@ void ModuleMessageThread::stop()
     if (!thread.joinable())
         return;
     stopRequested = true;
+    wake();
     thread.join();
+}
+
+void ModuleMessageThread::wake()
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
 }
 
 void ModuleMessageThread::run(std::promise<void>& started)
 {
     hasTheRole = isTheRunningThread = true;
+    pthread_setname_np(pthread_self(), kThreadName);
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     juce::XWindowSystem::getInstance();
+    juce::LinuxEventLoop::registerFdCallback(wakeFd, [](int fd) {
+        uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(fd, &count, sizeof count);
+    });
     started.set_value();
+    // Sleeps until a message, a window event or a wake from stop(); each pass handles one of them.
     while (!stopRequested && users > 0)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        juce::dispatchNextMessageOnSystemQueue(false);
+    juce::LinuxEventLoop::unregisterFdCallback(wakeFd);
     if (users == 0)
         library.reset();
 }

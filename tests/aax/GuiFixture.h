@@ -2,6 +2,7 @@
 // What the tests of the deliverable's editor object share: an instance with its effect and GUI object, a host view
 // container for a window, and the wait for the editor's first paint.
 #include "PluginHost.h"
+#include "ViewContainer.h"
 #include "support/HostWindow.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@ namespace simhost {
 
 using bh::test::HostWindow;
 using bh::test::PaintedWithin;
-
-inline const ACFUID kEffectParametersId = ParseId("{964E333D-334C-533F-C2C7-3834C3C23E3E}");
 
 class Gui : public ::testing::Test {
 protected:
@@ -46,19 +45,6 @@ protected:
     InstanceHost instance{host, 44100.0, AAXHost::StemStereo, AAXHost::StemStereo};
     EffectParameters* effect = nullptr;
     AAX_IACFEffectGUI* gui = nullptr;
-};
-
-// A view container of the host for one window: its unknown, and the container object that records the calls.
-struct Container {
-    Container(Host& host, const HostWindow& window)
-        : unknown(host.NewUnknown()), calls(host.AttachRunTime(Kind::ViewContainer, 2, unknown))
-    {
-        calls.SetResult(3, AAXHost::ViewNativeWindow);
-        calls.SetResult(4, int64_t(window.Id()));
-    }
-    IACFUnknown* Unknown() { return unknown.Itf()->AsUnknown(); }
-    Object& unknown;
-    Object& calls;
 };
 
 // The mouse reports a container heard, as "down|drag|up <parameter> <modifiers>"; repeated drags of one gesture

@@ -3,16 +3,22 @@
 #include "AAX_CString.h"
 #include "AAX_ChunkBlock.h"
 #include "HostInterfacePtr.h"
+#include "ModuleMessageThread.h"
 #include "PluginHost.h"
+#include "ThreadCosts.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace simhost;
 
@@ -501,4 +507,36 @@ TEST_F(Plugin, TheHostsAutomationAndAudioThreadsRunAtOnce)
     automation.join();
     for (float v : block.out[0])
         ASSERT_TRUE(std::isfinite(v));
+}
+
+// The module's message thread sleeps in its event loop between events: a thread polling the loop would wake about a
+// thousand times a second, whatever the load. It runs without a display: on a shared one, other clients' windows
+// wake the thread for window events it has to serve.
+TEST_F(Plugin, TheMessageThreadSleepsWhileNothingHappens)
+{
+    struct NoDisplay {
+        NoDisplay() : display(std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "") { unsetenv("DISPLAY"); }
+        ~NoDisplay()
+        {
+            if (!display.empty())
+                setenv("DISPLAY", display.c_str(), 1);
+        }
+        const std::string display;
+    } noDisplay;  // before the instance: the framework connects when it is initialised
+    Instance();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the start's own messages handled
+    const auto messageThread = [](const std::map<int, bh::tools::ThreadCost>& threads) {
+        std::vector<std::pair<int, long long>> found;
+        for (const auto& [tid, cost] : threads)
+            if (cost.name == bh::aax::ModuleMessageThread::kThreadName)
+                found.emplace_back(tid, cost.wakes);
+        return found;
+    };
+    const auto before = messageThread(bh::tools::SnapshotThreads());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto after = messageThread(bh::tools::SnapshotThreads());
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(after[0].first, before[0].first);
+    EXPECT_LE(after[0].second - before[0].second, 50);
 }

@@ -15,6 +15,8 @@
 namespace simhost {
 
 using EffectParameters = AAX_IACFEffectParameters_V3;
+// The identifier a host asks an instance's objects for its effect-parameters object by.
+inline const ACFUID kEffectParametersId = ParseId("{964E333D-334C-533F-C2C7-3834C3C23E3E}");
 using ProcessProc = void (*)(void** const*, const void*);
 
 // What the module registered: its creation procedures and, per component, the process callback and the
