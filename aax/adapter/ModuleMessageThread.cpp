@@ -24,13 +24,15 @@ namespace {
 thread_local bool hasTheRole = false;
 thread_local bool isTheRunningThread = false;
 
-// How long a process that ends with objects alive waits for the running thread to finish its event; one stuck
-// in a host callback, perhaps waiting for the thread that ends the process, is left to the process's end.
+// How long a process that ends with objects alive waits for the running thread to finish its event, or for a
+// host thread to hand the role back; one stuck in a host callback, perhaps waiting for the thread that ends the
+// process, is left to the process's end.
 constexpr auto kUnloadWait = std::chrono::seconds(1);
 } // namespace
 
-// Made once JUCE is first initialised, so that it goes before the framework's own statics: when the host
-// unloads the module, and when the process ends with objects the host never released.
+// Made when the running thread first starts, after the framework's first singletons, so that it goes before the
+// framework's statics: when the host unloads the module, and when the process ends with objects the host never
+// released.
 class ModuleMessageThread::Unload {
 public:
     explicit Unload(ModuleMessageThread& thread) : messageThread(thread) {}
@@ -87,7 +89,6 @@ void ModuleMessageThread::AddUser()
         return;
     library = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-    static const Unload unload(*this);
 }
 
 void ModuleMessageThread::RemoveUser()
@@ -100,9 +101,14 @@ void ModuleMessageThread::RemoveUser()
 
 bool ModuleMessageThread::StopForUnload()
 {
-    // exit() inside one of the module's calls or events, or while another host thread holds the role: the
-    // message thread of the moment cannot be stopped under it.
-    if (hasTheRole || !turn.try_lock())
+    // exit() inside one of the module's calls or events: this thread is the message thread and never returns
+    // to them.
+    if (hasTheRole) {
+        StopFrameworkThreads();
+        return false;
+    }
+    // Another host thread holding the role for longer, stuck in the host: nothing of JUCE can be touched under it.
+    if (!TakeTurnWithin(kUnloadWait))
         return false;
     if (thread.joinable()) {
         stopRequested = true;
@@ -113,12 +119,39 @@ bool ModuleMessageThread::StopForUnload()
         }
         thread.join();
     }
-    // Users left: objects the host never released. Shutting JUCE down under them would pull the framework from
-    // under their callbacks; the turn stays taken so that nothing starts the thread again.
-    if (users > 0)
-        return false;
-    turn.unlock();
+    if (users == 0) {
+        turn.unlock();
+        return true;
+    }
+    // Objects the host never released: the turn stays taken so that nothing starts the thread again.
+    StopFrameworkThreads();
+    return false;
+}
+
+bool ModuleMessageThread::TakeTurnWithin(std::chrono::milliseconds limit)
+{
+    // Polled: the timed lock of the C library is one the thread sanitizer does not see taken.
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!turn.try_lock()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
+}
+
+void ModuleMessageThread::StopFrameworkThreads()
+{
+    // The framework's singletons go, its timer thread with them, which would otherwise run on into the
+    // destruction of the statics it uses; editors leave the host's windows first, as their windows go with the
+    // window system. JUCE itself is not shut down: the host's objects keep the message manager they were made
+    // with, and the process's end takes the rest.
+    if (library == nullptr)
+        return;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        desktop.getComponent(i)->removeFromDesktop();
+    juce::DeletedAtShutdown::deleteAll();
 }
 
 void ModuleMessageThread::start()
@@ -155,6 +188,7 @@ void ModuleMessageThread::run(std::promise<void>& started)
     pthread_setname_np(pthread_self(), kThreadName);
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     juce::XWindowSystem::getInstance();
+    static const Unload unload(*this);
     juce::LinuxEventLoop::registerFdCallback(wakeFd, [](int fd) {
         uint64_t count = 0;
         [[maybe_unused]] const auto read = ::read(fd, &count, sizeof count);

@@ -3,6 +3,7 @@
 // loop until there is work; a host thread calling in takes the role over (one host thread at a time) and hands it
 // back. It also keeps JUCE initialised while the module has users.
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,8 @@ private:
     // The module's statics are going: stops what can be stopped safely and tells whether nothing is left to
     // run, so that this object may go too.
     bool StopForUnload();
+    bool TakeTurnWithin(std::chrono::milliseconds limit);
+    void StopFrameworkThreads();
     void start();
     void stop();
     void wake();

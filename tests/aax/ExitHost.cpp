@@ -52,6 +52,7 @@ int Threads()
 int main(int argc, char** argv)
 {
     const std::string state = argc > 1 ? argv[1] : "";
+    std::thread([] {}).join();  // a sanitizer's helper thread starts with the process's first thread
     const int threadsBefore = Threads();
     Host host;
     std::optional<LoadedModule> module(std::in_place, BH_AAX_DELIVERABLE);
