@@ -188,6 +188,8 @@ void ModuleMessageThread::run(std::promise<void>& started)
     pthread_setname_np(pthread_self(), kThreadName);
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     juce::XWindowSystem::getInstance();
+    // The framework's thread registry, which each of its threads reads as it starts, is made before the hook too.
+    juce::Thread::getCurrentThread();
     static const Unload unload(*this);
     juce::LinuxEventLoop::registerFdCallback(wakeFd, [](int fd) {
         uint64_t count = 0;
