@@ -111,8 +111,7 @@ bool ModuleMessageThread::StopForUnload()
     if (!TakeTurnWithin(kUnloadWait))
         return false;
     if (thread.joinable()) {
-        stopRequested = true;
-        wake();
+        requestStop();
         if (ended.wait_for(kUnloadWait) != std::future_status::ready) {
             thread.detach();
             return false;
@@ -171,13 +170,13 @@ void ModuleMessageThread::stop()
 {
     if (!thread.joinable())
         return;
-    stopRequested = true;
-    wake();
+    requestStop();
     thread.join();
 }
 
-void ModuleMessageThread::wake()
+void ModuleMessageThread::requestStop()
 {
+    stopRequested = true;
     const uint64_t one = 1;
     [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
 }
@@ -196,7 +195,7 @@ void ModuleMessageThread::run(std::promise<void>& started)
         [[maybe_unused]] const auto read = ::read(fd, &count, sizeof count);
     });
     started.set_value();
-    // Sleeps until a message, a window event or a wake from stop(); each pass handles one of them.
+    // Sleeps until a message, a window event or a stop request; each pass handles one of them.
     while (!stopRequested && users > 0)
         juce::dispatchNextMessageOnSystemQueue(false);
     juce::LinuxEventLoop::unregisterFdCallback(wakeFd);

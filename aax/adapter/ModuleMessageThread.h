@@ -48,7 +48,7 @@ private:
     void StopFrameworkThreads();
     void start();
     void stop();
-    void wake();
+    void requestStop();  // the running thread leaves its loop after the event it handles, if any
     void run(std::promise<void>& started);
 
     // Host threads take their turns on this; the running thread never does (a holder waits for it to stop).
