@@ -19,7 +19,8 @@ const ClipperCurveBank::Parameters& ClipperCurveBank::curveParameters() {
 }
 
 const ClipperCurveBank::SpanGrid& ClipperCurveBank::spanGrid() {
-    static const SpanGrid grid = [] {
+    // Read on the audio thread: it stays while any bank lives, should the process end under a playing host.
+    static const react::KeptWhileUsed<const SpanGrid, &react::UseCount<ClipperCurveBank>::Any> grid([] {
         const Parameters& u = curveParameters();
         Curve::KnotVectorType parameters(pointCount);
         for (int j = 0; j < pointCount; ++j)
@@ -27,8 +28,8 @@ const ClipperCurveBank::SpanGrid& ClipperCurveBank::spanGrid() {
         Curve::KnotVectorType knots;
         Eigen::KnotAveraging(parameters, 2, knots);  // as the fit derives them
         return SpanGrid(knots);
-    }();
-    return grid;
+    }());
+    return grid.get();
 }
 
 void ClipperCurveBank::fitCurve(int d, const std::array<double, pointCount>& y, bool finite) {

@@ -11,6 +11,7 @@
 
 #include "CurveSpanTable.h"
 #include "DualNumber.h"
+#include "reactive/KeptWhileUsed.h"
 
 class ClipperCurveBank {
 public:
@@ -91,6 +92,7 @@ private:
     std::array<Curve, curveCount> curves;
     std::array<SpanTable, curveCount> spans{};
     const SpanGrid* grid;
+    react::UseCount<ClipperCurveBank> usesGrid;
     std::array<double, curveCount> lowSlope{};
     std::array<double, curveCount> highSlope{};
     std::array<double, curveCount> lowIntercept{};

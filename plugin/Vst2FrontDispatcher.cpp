@@ -2,6 +2,7 @@
 
 #include "plugin/DryInput.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/Vst2ProcessEnd.h"
 
 #include <Vst2Opcodes.h>
 
@@ -52,7 +53,9 @@ AEffect* Vst2FrontDispatcher::create(audioMasterCallback host)
             return nullptr;
         }
         try {
-            return &(new Vst2FrontDispatcher(framework, host))->effect;
+            auto* front = new Vst2FrontDispatcher(framework, host);
+            Vst2ProcessEnd::InstanceMade();
+            return &front->effect;
         } catch (...) {
             framework->dispatcher(framework, effClose, 0, 0, nullptr, 0.0f);
             return nullptr;
@@ -104,6 +107,7 @@ intptr_t Vst2FrontDispatcher::dispatchCB(AEffect* e, int opcode, int index, intp
             front->forward(effEditClose, 0, 0, nullptr, 0.0f);
         front->forward(effClose, index, value, ptr, opt); // the wrapper deletes itself
         delete front;
+        Vst2ProcessEnd::InstanceClosed();
         return 1;
     }
     return of(e).dispatch(opcode, index, value, ptr, opt);
@@ -137,8 +141,10 @@ intptr_t Vst2FrontDispatcher::dispatch(int opcode, int index, intptr_t value, vo
         break;
     }
     const intptr_t result = forward(opcode, index, value, ptr, opt);
-    if (opcode == effEditOpen && result != 0)
+    if (opcode == effEditOpen && result != 0) {
         editorOpen = true;
+        Vst2ProcessEnd::EditorOpened();
+    }
     else if (opcode == effEditClose)
         editorOpen = false;
     else if (opcode == effSetSpeakerArrangement)

@@ -6,6 +6,7 @@
 #include "reactive/EventSourceNode.h"
 #include "reactive/GraphLock.h"
 #include "reactive/IInputNode.h"
+#include "reactive/KeptWhileUsed.h"
 #include "reactive/SeqTurn.h"
 #include "reactive/ToposortEngine.h"
 #include "reactive/VarHandle.h"
@@ -29,9 +30,10 @@ public:
 template <typename Dom>
 class InputManager final : public IContinuationTarget {
 public:
+    // Kept, like the engine, while a node lives.
     static InputManager& Instance() {
-        static InputManager instance;
-        return instance;
+        static const KeptWhileUsed<InputManager, &UseCount<toposort::SeqNode>::Any> instance;
+        return instance.get();
     }
 
     template <typename S>
@@ -107,6 +109,8 @@ public:
     static bool TransactionActiveOnThisThread() { return transactionActive; }
 
 private:
+    template <typename, bool (*)()>
+    friend class react::KeptWhileUsed;
     InputManager() = default;
 
     // Restores a clean state when a turn ends by an exception: no transaction flag, no pending input and

@@ -6,6 +6,7 @@
 #include "EffectAdapter.h"
 #include "HeldMouseButtons.h"
 #include "LiveEffects.h"
+#include "ModuleMessageThread.h"
 #include "plugin/Editor.h"
 #include "plugin/Processor.h"
 
@@ -21,6 +22,11 @@ void EditorAdapter::deleteEditor()
     if (editor == nullptr)
         return;
     const HostCallEventLoop eventLoop;
+    if (!eventLoop) {
+        KeepToTheEnd(mouseReports);
+        KeepToTheEnd(editor);
+        return;
+    }
     // Reported to the container while the editor still has one.
     ReleaseMouseButtonsHeldOn(*editor);
     mouseReports.reset();
@@ -43,6 +49,9 @@ void EditorAdapter::BuildViewContent()
     if (effect == nullptr)
         return;
     const HostCallEventLoop eventLoop;
+    if (!eventLoop)
+        return;
+    ModuleMessageThread::Get().NoteEditorMade();
     // The framework hands its one editor to every caller: a second GUI object on the same effect builds one of
     // its own, so that no editor has two owners.
     juce::AudioProcessor& processor = effect->processor();
@@ -66,6 +75,8 @@ AAX_Result EditorAdapter::AssignViewContainer(IACFUnknown* container)
     // wrapper changes. The editor leaves the container it is in: a gesture held there ends, reported to it.
     return AAX_Guarded([&] {
         const HostCallEventLoop eventLoop;
+        if (!eventLoop)
+            return AAXResult::kUnexpected;
         if (editor != nullptr)
             ReleaseMouseButtonsHeldOn(*editor);
         return AAX_CEffectGUI::AssignViewContainer(container);
@@ -84,6 +95,8 @@ AAX_Result EditorAdapter::OpenViewContainer()
             return AAXResult::kSuccess;
         {
             const HostCallEventLoop eventLoop;
+            if (!eventLoop)
+                return AAXResult::kUnexpected;
             editor->setVisible(false);
             editor->addToDesktop(0, ViewContainerHandle());
             editor->setVisible(true);
@@ -107,7 +120,8 @@ void EditorAdapter::leaveContainer()
         return;
     // A gesture held on it has ended already: AssignViewContainer, the one way here, ends it first.
     const HostCallEventLoop eventLoop;
-    editor->removeFromDesktop();
+    if (eventLoop)
+        editor->removeFromDesktop();
 }
 
 } // namespace bh::aax

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -53,6 +54,8 @@ EffectAdapter::EffectAdapter()
 {
     {
         const HostCallEventLoop eventLoop;
+        if (!eventLoop)
+            throw std::runtime_error("the module has ended");
         plugin.reset(static_cast<Processor*>(createPluginFilter()));
     }
     plugin->addListener(this);
@@ -67,13 +70,18 @@ EffectAdapter::~EffectAdapter()
     plugin->removeListener(this);
     // Host parameters go before the processor they describe.
     AAX_CEffectParameters::Uninitialize();
-    plugin.reset();
+    if (eventLoop)
+        plugin.reset();
+    else
+        KeepToTheEnd(plugin);
 }
 
 AAX_Result EffectAdapter::Initialize(IACFUnknown* hostController)
 {
     return AAX_Guarded([&] {
         const HostCallEventLoop eventLoop;
+        if (!eventLoop)
+            return AAXResult::kUnexpected;
         return AAX_CEffectParameters::Initialize(hostController);
     });
 }
@@ -82,6 +90,8 @@ AAX_Result EffectAdapter::Uninitialize()
 {
     return AAX_Guarded([&] {
         const HostCallEventLoop eventLoop;
+        if (!eventLoop)
+            return AAXResult::kUnexpected;
         return AAX_CEffectParameters::Uninitialize();
     });
 }

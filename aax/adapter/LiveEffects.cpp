@@ -3,20 +3,24 @@
 #include "EffectAdapter.h"
 
 #include <mutex>
+#include <new>
 #include <set>
 
 namespace bh::aax::LiveEffects {
 
 namespace {
-// Built on first use, so loading the module runs nothing.
+// Built on first use, so loading the module runs nothing; never destroyed, so a host thread still creating or
+// releasing effects as the process ends finds it. It is empty once the host has released every effect, so an
+// unload leaves nothing of it behind.
 struct Registry {
     std::mutex mutex;
     std::set<EffectAdapter*> effects;
 };
 Registry& registry()
 {
-    static Registry instance;
-    return instance;
+    alignas(Registry) static unsigned char storage[sizeof(Registry)];
+    static Registry* const instance = new (storage) Registry;
+    return *instance;
 }
 } // namespace
 

@@ -24,10 +24,13 @@ namespace {
 thread_local bool hasTheRole = false;
 thread_local bool isTheRunningThread = false;
 
-// How long a process that ends with objects alive waits for the running thread to finish its event, or for a
-// host thread to hand the role back; one stuck in a host callback, perhaps waiting for the thread that ends the
-// process, is left to the process's end.
+// How long the end of a process with objects alive waits for the running thread to finish its event, or for the
+// host thread holding the role to hand it back (a busy one does so as its call returns, for the end comes before
+// its next call); one stuck in a host callback, perhaps waiting for the thread that ends the process, is left to
+// the process's end.
 constexpr auto kUnloadWait = std::chrono::seconds(1);
+// How often the loop looks for work when it has no event counter to sleep on.
+constexpr auto kPollWithoutCounter = std::chrono::milliseconds(1);
 } // namespace
 
 // Made when the running thread first starts, after the framework's first singletons, so that it goes before the
@@ -57,7 +60,8 @@ ModuleMessageThread::ModuleMessageThread() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD
 
 ModuleMessageThread::~ModuleMessageThread()
 {
-    close(wakeFd);
+    if (wakeFd >= 0)
+        close(wakeFd);
 }
 
 bool ModuleMessageThread::IsCurrentThread()
@@ -65,22 +69,47 @@ bool ModuleMessageThread::IsCurrentThread()
     return hasTheRole;
 }
 
-void ModuleMessageThread::Acquire()
+bool ModuleMessageThread::Acquire()
 {
-    std::unique_lock<std::mutex> myTurn(turn);
+    {
+        std::unique_lock<std::mutex> lock(stateLock);
+        stateChanged.wait(lock, [this] { return state == State::Running || state == State::Ended; });
+        if (state == State::Ended)
+            return false;
+        state = State::Held;
+    }
     stop();
     if (library != nullptr)
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     hasTheRole = true;
-    myTurn.release();  // until Release
+    return true;
 }
 
 void ModuleMessageThread::Release()
 {
     hasTheRole = false;
-    if (users > 0)
-        start();
-    turn.unlock();
+    {
+        const std::lock_guard<std::mutex> lock(stateLock);
+        switch (state) {
+        case State::Held:
+            if (users > 0)
+                start();
+            state = State::Running;
+            break;
+        case State::Ending: // the end takes the turn: nothing starts again
+            state = State::Ended;
+            break;
+        default: // the end gave up waiting for this thread
+            return;
+        }
+    }
+    stateChanged.notify_all();
+}
+
+bool ModuleMessageThread::HasEnded()
+{
+    const std::lock_guard<std::mutex> lock(stateLock);
+    return state == State::Ended;
 }
 
 void ModuleMessageThread::AddUser()
@@ -99,16 +128,32 @@ void ModuleMessageThread::RemoveUser()
     library.reset();
 }
 
+void ModuleMessageThread::NoteEditorMade()
+{
+    editorsMade = true;
+}
+
+void ModuleMessageThread::KeepToTheEnd(const void* object)
+{
+    const std::lock_guard<std::mutex> lock(stateLock);
+    kept.push_back(object);
+}
+
 bool ModuleMessageThread::StopForUnload()
 {
     // exit() inside one of the module's calls or events: this thread is the message thread and never returns
     // to them.
     if (hasTheRole) {
+        {
+            const std::lock_guard<std::mutex> lock(stateLock);
+            state = State::Ended;
+        }
+        stateChanged.notify_all();
         StopFrameworkThreads();
         return false;
     }
     // Another host thread holding the role for longer, stuck in the host: nothing of JUCE can be touched under it.
-    if (!TakeTurnWithin(kUnloadWait))
+    if (!TakeTheLastTurn())
         return false;
     if (thread.joinable()) {
         requestStop();
@@ -118,25 +163,29 @@ bool ModuleMessageThread::StopForUnload()
         }
         thread.join();
     }
-    if (users == 0) {
-        turn.unlock();
+    if (users == 0)
         return true;
-    }
-    // Objects the host never released: the turn stays taken so that nothing starts the thread again.
+    // Objects the host never released, or releases later: they stay, with the JUCE they were made with.
     StopFrameworkThreads();
     return false;
 }
 
-bool ModuleMessageThread::TakeTurnWithin(std::chrono::milliseconds limit)
+bool ModuleMessageThread::TakeTheLastTurn()
 {
-    // Polled: the timed lock of the C library is one the thread sanitizer does not see taken.
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!turn.try_lock()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool taken = true;
+    {
+        std::unique_lock<std::mutex> lock(stateLock);
+        if (state == State::Held) {
+            // A host thread that calls again at once does not get the role before the end does.
+            state = State::Ending;
+            // The system clock's wait is one the thread sanitizer sees.
+            taken = stateChanged.wait_until(lock, std::chrono::system_clock::now() + kUnloadWait,
+                                            [this] { return state != State::Ending; });
+        }
+        state = State::Ended;
     }
-    return true;
+    stateChanged.notify_all();
+    return taken;
 }
 
 void ModuleMessageThread::StopFrameworkThreads()
@@ -144,12 +193,15 @@ void ModuleMessageThread::StopFrameworkThreads()
     // The framework's singletons go, its timer thread with them, which would otherwise run on into the
     // destruction of the statics it uses; editors leave the host's windows first, as their windows go with the
     // window system. JUCE itself is not shut down: the host's objects keep the message manager they were made
-    // with, and the process's end takes the rest.
+    // with, and the process's end takes the rest. Without an editor there is no desktop to make for it.
     if (library == nullptr)
         return;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = desktop.getNumComponents(); --i >= 0;)
-        desktop.getComponent(i)->removeFromDesktop();
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    if (editorsMade) {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            desktop.getComponent(i)->removeFromDesktop();
+    }
     juce::DeletedAtShutdown::deleteAll();
 }
 
@@ -177,6 +229,8 @@ void ModuleMessageThread::stop()
 void ModuleMessageThread::requestStop()
 {
     stopRequested = true;
+    if (wakeFd < 0)
+        return;
     const uint64_t one = 1;
     [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
 }
@@ -190,15 +244,21 @@ void ModuleMessageThread::run(std::promise<void>& started)
     // The framework's thread registry, which each of its threads reads as it starts, is made before the hook too.
     juce::Thread::getCurrentThread();
     static const Unload unload(*this);
-    juce::LinuxEventLoop::registerFdCallback(wakeFd, [](int fd) {
-        uint64_t count = 0;
-        [[maybe_unused]] const auto read = ::read(fd, &count, sizeof count);
-    });
+    if (wakeFd >= 0)
+        juce::LinuxEventLoop::registerFdCallback(wakeFd, [](int fd) {
+            uint64_t count = 0;
+            [[maybe_unused]] const auto read = ::read(fd, &count, sizeof count);
+        });
     started.set_value();
     // Sleeps until a message, a window event or a stop request; each pass handles one of them.
-    while (!stopRequested && users > 0)
-        juce::dispatchNextMessageOnSystemQueue(false);
-    juce::LinuxEventLoop::unregisterFdCallback(wakeFd);
+    while (!stopRequested && users > 0) {
+        if (wakeFd >= 0)
+            juce::dispatchNextMessageOnSystemQueue(false);
+        else if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::sleep_for(kPollWithoutCounter);
+    }
+    if (wakeFd >= 0)
+        juce::LinuxEventLoop::unregisterFdCallback(wakeFd);
     if (users == 0)
         library.reset();
 }

@@ -87,6 +87,8 @@ AAX_Result DescribePlugin(AAX_ICollection* collection)
     std::unique_ptr<juce::AudioProcessor> plugin;
     {
         const HostCallEventLoop eventLoop;
+        if (!eventLoop)
+            return AAXResult::kUnexpected;
         plugin.reset(createPluginFilter());
     }
 
@@ -114,7 +116,10 @@ AAX_Result DescribePlugin(AAX_ICollection* collection)
     collection->AssignPackageVersion(JucePlugin_VersionCode);
 
     const HostCallEventLoop eventLoop;
-    plugin.reset();
+    if (eventLoop)
+        plugin.reset();
+    else
+        KeepToTheEnd(plugin);
     return AAXResult::kSuccess;
 }
 

@@ -1,41 +1,17 @@
-// A host process that ends with exit() while the deliverable's objects are alive ends with the status it asked
-// for, in each state a host can be in; one that released everything first leaves none of the module's threads
-// (label gui: the child process opens windows on the display).
+// A host process that ends with exit() while the deliverable's objects are alive, or while its own threads are
+// still inside the module, ends with the status it asked for, in each state a host can be in; one that released
+// everything first leaves none of the module's threads (label gui: the child process opens windows on the display).
+#include "support/ChildEnd.h"
+
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <string>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
-// Runs the exit host in `state` and describes how it ended: "status N", "signal N" or "hung".
-std::string EndOf(const std::string& state)
+std::string EndOf(const std::string& state, const std::string& status = "0")
 {
-    const std::string path = BH_EXIT_HOST;
-    char* const args[] = {const_cast<char*>(path.c_str()), const_cast<char*>(state.c_str()), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, path.c_str(), nullptr, nullptr, args, environ) != 0)
-        return "not started";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return "hung";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (WIFSIGNALED(status))
-        return "signal " + std::to_string(WTERMSIG(status));
-    return "status " + std::to_string(WEXITSTATUS(status));
+    return bh::test::EndOfChild({BH_EXIT_HOST, state, status});
 }
 
 } // namespace
@@ -44,19 +20,49 @@ TEST(HostExit, EndsWithTheHostsStatusWhateverIsStillAlive)
 {
     for (const char* state : {"effect", "gui", "view", "in-report"})
         EXPECT_EQ(EndOf(state), "status 0") << state;
+    EXPECT_EQ(EndOf("view", "7"), "status 7");
+}
+
+// The host's cleanup, registered before it loaded the module, releases everything after the module's statics
+// have gone: every call returns at once.
+TEST(HostExit, ACleanupAfterTheModulesEndReleasesWithoutWaiting)
+{
+    for (const char* state : {"cleanup-effect", "cleanup-gui", "cleanup-view"})
+        EXPECT_EQ(EndOf(state), "status 0") << state;
+}
+
+// A host thread that calls again as soon as it has returned does not keep the end waiting for the time allowed
+// a stuck one (status 6).
+TEST(HostExit, ABusyGuiThreadDoesNotHoldTheEndUp)
+{
+    EXPECT_EQ(EndOf("busy-gui"), "status 0");
+}
+
+// Each a few times: what such a thread meets depends on where it is as the statics go.
+TEST(HostExit, HostThreadsStillInsideTheModuleAtExit)
+{
+    for (int run = 0; run < 3; ++run)
+        for (const char* state : {"audio", "automation", "creation"})
+            EXPECT_EQ(EndOf(state), "status 0") << state << ", run " << run;
 }
 
 // Nothing of the framework can be touched under a host thread that holds the message thread's role and never
 // hands it back, so its timer thread may run on into the destruction of the statics, which the thread sanitizer
-// reports: here the process must only end, without hanging or a crash.
+// reports: here the process must only reach the state and end, without hanging or a crash.
 TEST(HostExit, EndsWhileAnotherHostThreadHoldsTheMessageThread)
 {
     const std::string end = EndOf("role-held");
     EXPECT_NE(end, "hung");
+    EXPECT_NE(end, "status 3");
     EXPECT_EQ(end.rfind("signal", 0), std::string::npos) << end;
 }
 
 TEST(HostExit, AnOrderlyReleaseAndUnloadLeaveNoThreadOfTheModule)
 {
     EXPECT_EQ(EndOf("released"), "status 0");
+}
+
+TEST(HostExit, WithoutAnEventCounterTheModuleStillRunsAndUnloads)
+{
+    EXPECT_EQ(EndOf("no-counter"), "status 0");
 }

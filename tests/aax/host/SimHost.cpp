@@ -54,7 +54,8 @@ struct KindInfo {
 
 const std::vector<KindInfo>& Kinds()
 {
-    static const std::vector<KindInfo> kinds = {
+    // Never destroyed, as the tables below.
+    static const auto* const kinds = new std::vector<KindInfo>{
         {Kind::Unknown, "unknown", "", {"{00000000-0000-0000-C000-000000000046}"}},
         {Kind::Factory, "factory", "", {"{382B6A96-7FD0-11D6-BCFE-00306542A024}"}},
         {Kind::Collection, "collection", "{89882C2D-77BC-42EF-707B-7981B7BD0CCA}",
@@ -78,7 +79,7 @@ const std::vector<KindInfo>& Kinds()
         {Kind::PluginDefinition, "plug-in definition", "", {"{00EEF015-7FD0-11D6-8485-00306542A024}"}},
         {Kind::EffectParameters, "effect parameters", "", {"{964E333D-334C-533F-C2C7-3834C3C23E3E}"}},
     };
-    return kinds;
+    return *kinds;
 }
 
 const KindInfo& Info(Kind kind)
@@ -315,12 +316,14 @@ std::vector<void*> BuildTable(Kind kind)
 
 void* const* Table(Kind kind)
 {
-    static std::mutex mutex;
-    static std::map<Kind, std::vector<void*>> tables;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = tables.find(kind);
-    if (it == tables.end())
-        it = tables.emplace(kind, BuildTable(kind)).first;
+    // A host's interface tables last as long as its code: never destroyed, so that a host's exit-time cleanup
+    // still calls through them after the statics have gone.
+    static std::mutex* const mutex = new std::mutex;
+    static auto* const tables = new std::map<Kind, std::vector<void*>>;
+    std::lock_guard<std::mutex> lock(*mutex);
+    auto it = tables->find(kind);
+    if (it == tables->end())
+        it = tables->emplace(kind, BuildTable(kind)).first;
     return it->second.data();
 }
 
