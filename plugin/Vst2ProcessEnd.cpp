@@ -1,5 +1,7 @@
 #include "plugin/Vst2ProcessEnd.h"
 
+#include "plugin/FrameworkThreads.h"
+
 // The wrapper's message thread is a framework class that names the X window system, which its header declares
 // only on request.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
@@ -29,23 +31,14 @@ public:
         // An unload: the last close has shut the framework down already.
         if (liveInstances.load() == 0)
             return;
-        auto* messages = juce::MessageManager::getInstanceWithoutCreating();
-        if (messages == nullptr)
+        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
             return;
         // The wrapper's message thread, which every instance shares.
         const juce::SharedResourcePointer<juce::MessageThread> messageThread;
         messageThread->signalThreadShouldExit();
         if (!messageThread->waitForThreadToExit(kStopWaitMs))
             return;
-        // The framework's singletons go, its timer thread with them; editors leave the host's windows first, as
-        // their windows go with the window system. Without an editor there is no desktop to make for it.
-        messages->setCurrentThreadAsMessageThread();
-        if (editorsOpened.load()) {
-            auto& desktop = juce::Desktop::getInstance();
-            for (int i = desktop.getNumComponents(); --i >= 0;)
-                desktop.getComponent(i)->removeFromDesktop();
-        }
-        juce::DeletedAtShutdown::deleteAll();
+        StopFrameworkThreads(editorsOpened.load());
     }
 };
 

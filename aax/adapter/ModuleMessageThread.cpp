@@ -5,6 +5,8 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "plugin/FrameworkThreads.h"
+
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -190,19 +192,9 @@ bool ModuleMessageThread::TakeTheLastTurn()
 
 void ModuleMessageThread::StopFrameworkThreads()
 {
-    // The framework's singletons go, its timer thread with them, which would otherwise run on into the
-    // destruction of the statics it uses; editors leave the host's windows first, as their windows go with the
-    // window system. JUCE itself is not shut down: the host's objects keep the message manager they were made
-    // with, and the process's end takes the rest. Without an editor there is no desktop to make for it.
-    if (library == nullptr)
-        return;
-    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-    if (editorsMade) {
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = desktop.getNumComponents(); --i >= 0;)
-            desktop.getComponent(i)->removeFromDesktop();
-    }
-    juce::DeletedAtShutdown::deleteAll();
+    // JUCE itself is not shut down: the host's objects keep the message manager they were made with.
+    if (library != nullptr)
+        bh::StopFrameworkThreads(editorsMade);
 }
 
 void ModuleMessageThread::start()
