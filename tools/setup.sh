@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev
   libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libgl-dev
   libcurl4-gnutls-dev
-  xvfb xauth x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils imagemagick fonts-dejavu-core libglib2.0-bin
   clang libclang-rt-14-dev valgrind
   binutils python3 ngspice
 )
