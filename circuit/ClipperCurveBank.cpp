@@ -4,6 +4,12 @@
 
 ClipperCurveBank::ClipperCurveBank() : grid(&spanGrid()) {}
 
+namespace {
+// Made as the module loads, as the graph's statics are, so that it goes after the end either format sets up later,
+// which turns away the host calls that could make a bank.
+[[maybe_unused]] const ClipperCurveBank::SpanGrid& gridMadeAtLoad = ClipperCurveBank::spanGrid();
+} // namespace
+
 const ClipperCurveBank::Parameters& ClipperCurveBank::curveParameters() {
     // Symmetric about 0.5 and densest in the middle, where the diodes begin to conduct.
     static const Parameters parameters = [] {

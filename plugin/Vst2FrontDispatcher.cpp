@@ -41,6 +41,10 @@ AEffect* Vst2FrontDispatcher::create(audioMasterCallback host)
 {
     if (host == nullptr)
         return nullptr;
+    // Once the process's end has begun, the framework may be going: nothing is made.
+    const EndGate::Pass call = Vst2ProcessEnd::EnterCall();
+    if (!call)
+        return nullptr;
     try {
         std::lock_guard<std::mutex> lock(lifetimeLock());
         creatingHost = host;
@@ -98,6 +102,11 @@ intptr_t Vst2FrontDispatcher::dispatchCB(AEffect* e, int opcode, int index, intp
 {
     if (e == nullptr)
         return 0;
+    // Any of these may start or stop the framework's parts, which the process's end stops: after it has begun,
+    // each answers at once, and a closed instance is left to the process's end.
+    const EndGate::Pass call = Vst2ProcessEnd::EnterCall();
+    if (!call)
+        return opcode == effClose ? 1 : 0;
     if (opcode == effClose) {
         std::lock_guard<std::mutex> lock(lifetimeLock());
         auto* front = &of(e);

@@ -10,43 +10,57 @@
 
 #include <atomic>
 
+// Every static of this library is registered for its destruction through here (the link wraps the C++ runtime's
+// registration), so that the end can be registered again after each one made from the first host call on: exit()
+// and the unload run them in reverse, so the end comes before any of them goes, whichever thread made it and when.
+extern "C" void* __dso_handle __attribute__((visibility("hidden")));
+extern "C" int __real___cxa_atexit(void (*destroy)(void*), void* object, void* dso);
+extern "C" int __wrap___cxa_atexit(void (*destroy)(void*), void* object, void* dso);
+
 namespace bh::Vst2ProcessEnd {
 
 namespace {
 
+// Trivially destroyed and made before the library runs any code: none of these ever goes.
+EndGate gate;
+std::atomic<bool> armed{false}, ended{false};
 std::atomic<int> liveInstances{0};
 std::atomic<bool> editorsOpened{false};
 
-// How long the end waits for the message thread to finish its event; one stuck in a host callback is left.
-constexpr int kStopWaitMs = 1000;
+void End(void*)
+{
+    if (ended.exchange(true))
+        return;
+    // A host thread that stays inside a call: nothing of the framework can be touched under it.
+    if (!gate.Close(kHostCallWait))
+        return;
+    // No instance: the last close shut the framework down, and none can start it again.
+    if (liveInstances.load() == 0 || juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    // The wrapper's message thread, which every instance shares.
+    const juce::SharedResourcePointer<juce::MessageThread> messageThread;
+    messageThread->signalThreadShouldExit();
+    if (!messageThread->waitForThreadToExit(int(kHostCallWait.count())))
+        return;
+    StopFrameworkThreads(editorsOpened.load());
+}
 
-// Made with the first instance, after the framework's statics, so that it goes before them.
-class EndHook {
-public:
-    EndHook() = default;
-    EndHook(const EndHook&) = delete;
-    EndHook& operator=(const EndHook&) = delete;
-    ~EndHook()
-    {
-        // An unload: the last close has shut the framework down already.
-        if (liveInstances.load() == 0)
-            return;
-        if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-            return;
-        // The wrapper's message thread, which every instance shares.
-        const juce::SharedResourcePointer<juce::MessageThread> messageThread;
-        messageThread->signalThreadShouldExit();
-        if (!messageThread->waitForThreadToExit(kStopWaitMs))
-            return;
-        StopFrameworkThreads(editorsOpened.load());
-    }
-};
+void RegisterEnd()
+{
+    __real___cxa_atexit(&End, nullptr, &__dso_handle);
+}
 
 } // namespace
 
+EndGate::Pass EnterCall() noexcept
+{
+    if (!armed.load() && !armed.exchange(true))
+        RegisterEnd();
+    return EndGate::Pass(gate);
+}
+
 void InstanceMade()
 {
-    static const EndHook hook;
     ++liveInstances;
 }
 
@@ -61,3 +75,11 @@ void EditorOpened()
 }
 
 } // namespace bh::Vst2ProcessEnd
+
+extern "C" int __wrap___cxa_atexit(void (*destroy)(void*), void* object, void* dso)
+{
+    const int result = __real___cxa_atexit(destroy, object, dso);
+    if (bh::Vst2ProcessEnd::armed.load())
+        bh::Vst2ProcessEnd::RegisterEnd();
+    return result;
+}

@@ -26,11 +26,9 @@ namespace {
 thread_local bool hasTheRole = false;
 thread_local bool isTheRunningThread = false;
 
-// How long the end of a process with objects alive waits for the running thread to finish its event, or for the
+// The end of a process with objects alive waits kHostCallWait for the running thread to finish its event, or for the
 // host thread holding the role to hand it back (a busy one does so as its call returns, for the end comes before
-// its next call); one stuck in a host callback, perhaps waiting for the thread that ends the process, is left to
-// the process's end.
-constexpr auto kUnloadWait = std::chrono::seconds(1);
+// its next call).
 // How often the loop looks for work when it has no event counter to sleep on.
 constexpr auto kPollWithoutCounter = std::chrono::milliseconds(1);
 } // namespace
@@ -159,7 +157,7 @@ bool ModuleMessageThread::StopForUnload()
         return false;
     if (thread.joinable()) {
         requestStop();
-        if (ended.wait_for(kUnloadWait) != std::future_status::ready) {
+        if (ended.wait_for(kHostCallWait) != std::future_status::ready) {
             thread.detach();
             return false;
         }
@@ -181,7 +179,7 @@ bool ModuleMessageThread::TakeTheLastTurn()
             // A host thread that calls again at once does not get the role before the end does.
             state = State::Ending;
             // The system clock's wait is one the thread sanitizer sees.
-            taken = stateChanged.wait_until(lock, std::chrono::system_clock::now() + kUnloadWait,
+            taken = stateChanged.wait_until(lock, std::chrono::system_clock::now() + kHostCallWait,
                                             [this] { return state != State::Ending; });
         }
         state = State::Ended;

@@ -18,6 +18,7 @@
 //   audio           an effect whose process callback a host thread runs in a loop
 //   automation      the editor shown; a host thread applies parameter values in a loop
 //   creation        a host thread creates, initialises and releases effects in a loop
+//   creation-alone  the same once the host has released its own effect, so that at times none lives
 //   no-counter      every event counter the process asks for fails, as out of descriptors: the module still
 //                   registers, shows its editor, releases and unloads
 //   released        everything released in order and the module unloaded: then no thread of the module may be left
@@ -168,7 +169,11 @@ int main(int argc, char** argv)
         });
         quit();
     }
-    if (state == "creation") {
+    if (state == "creation" || state == "creation-alone") {
+        if (state == "creation-alone") {
+            effect->Uninitialize();
+            effect->Release();
+        }
         const auto create = registration.createEffect;
         IACFUnknown* const host = instance.Unknown();
         bh::test::LoopOnAHostThread([create, host] {

@@ -42,7 +42,7 @@ TEST(HostExit, ABusyGuiThreadDoesNotHoldTheEndUp)
 TEST(HostExit, HostThreadsStillInsideTheModuleAtExit)
 {
     for (int run = 0; run < 3; ++run)
-        for (const char* state : {"audio", "automation", "creation"})
+        for (const char* state : {"audio", "automation", "creation", "creation-alone"})
             EXPECT_EQ(EndOf(state), "status 0") << state << ", run " << run;
 }
 
