@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace {
+vsthost::VstLibrary* volatile library = nullptr; // only held: stored all the same
 vsthost::VstPlugin* plugin = nullptr;
 
 std::vector<float> values()
@@ -25,9 +26,10 @@ std::vector<float> values()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static vsthost::VstLibrary library(BH_PLUGIN_PATH);
-    static vsthost::VstPlugin instance(library);
-    plugin = &instance;
+    // Left to the process's end, as a host that quits leaves them: the plug-in's end comes before the statics it
+    // made while the target ran, and a close from an exit-time cleanup after it would find the instance left.
+    library = new vsthost::VstLibrary(BH_PLUGIN_PATH);
+    plugin = new vsthost::VstPlugin(*library);
     return 0;
 }
 
