@@ -26,9 +26,6 @@ namespace {
 thread_local bool hasTheRole = false;
 thread_local bool isTheRunningThread = false;
 
-// The end of a process with objects alive waits kHostCallWait for the running thread to finish its event, or for the
-// host thread holding the role to hand it back (a busy one does so as its call returns, for the end comes before
-// its next call).
 // How often the loop looks for work when it has no event counter to sleep on.
 constexpr auto kPollWithoutCounter = std::chrono::milliseconds(1);
 } // namespace
@@ -176,7 +173,8 @@ bool ModuleMessageThread::TakeTheLastTurn()
     {
         std::unique_lock<std::mutex> lock(stateLock);
         if (state == State::Held) {
-            // A host thread that calls again at once does not get the role before the end does.
+            // A host thread that calls again at once does not get the role before the end does: a busy one hands
+            // it over as its call returns, and only one stuck in a host callback makes the end wait it out.
             state = State::Ending;
             // The system clock's wait is one the thread sanitizer sees.
             taken = stateChanged.wait_until(lock, std::chrono::system_clock::now() + kHostCallWait,
