@@ -105,8 +105,12 @@ intptr_t Vst2FrontDispatcher::dispatchCB(AEffect* e, int opcode, int index, intp
     // Any of these may start or stop the framework's parts, which the process's end stops: after it has begun,
     // each answers at once, and a closed instance is left to the process's end.
     const EndGate::Pass call = Vst2ProcessEnd::EnterCall();
-    if (!call)
-        return opcode == effClose ? 1 : 0;
+    if (!call) {
+        if (opcode != effClose)
+            return 0;
+        Vst2ProcessEnd::KeepToTheEnd(e);
+        return 1;
+    }
     if (opcode == effClose) {
         std::lock_guard<std::mutex> lock(lifetimeLock());
         auto* front = &of(e);

@@ -9,6 +9,7 @@
 #include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
 
 #include <atomic>
+#include <new>
 
 // Every static of this library is registered for its destruction through here (the link wraps the C++ runtime's
 // registration), so that the end can be registered again after each one made from the first host call on: exit()
@@ -26,6 +27,14 @@ EndGate gate;
 std::atomic<bool> armed{false}, ended{false};
 std::atomic<int> liveInstances{0};
 std::atomic<bool> editorsOpened{false};
+
+// The instances closed after the end began, one node each, never freed: the host has let go of them, so the
+// leak checker would take them for lost were they not listed here.
+struct Kept {
+    const void* instance;
+    Kept* next;
+};
+std::atomic<Kept*> kept{nullptr};
 
 void End(void*)
 {
@@ -72,6 +81,15 @@ void InstanceClosed()
 void EditorOpened()
 {
     editorsOpened = true;
+}
+
+void KeepToTheEnd(const void* instance)
+{
+    auto* const node = new (std::nothrow) Kept{instance, kept.load()};
+    if (node == nullptr)
+        return;
+    while (!kept.compare_exchange_weak(node->next, node)) {
+    }
 }
 
 } // namespace bh::Vst2ProcessEnd

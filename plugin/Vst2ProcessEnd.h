@@ -17,4 +17,7 @@ void InstanceClosed();
 // An editor was opened, so the framework's desktop exists.
 void EditorOpened();
 
+// An instance the host closed after the end had begun: it stays, reachable, to the process's end.
+void KeepToTheEnd(const void* instance);
+
 } // namespace bh::Vst2ProcessEnd

@@ -1,4 +1,4 @@
-// aax_exit_host <state> [status]: a host process that reaches one state with the deliverable and ends with
+// aax_exit_host <state> [status] [delay]: a host process that reaches one state with the deliverable and ends with
 // exit(status) (0 by default) without releasing anything, as a host quitting, failing or scanning does. Any other
 // status, or a signal, is the module's doing; states it could not reach end with status 3, and a process started
 // during the exit (the module touching what it never started) ends it with status 8.
@@ -19,15 +19,20 @@
 //   automation      the editor shown; a host thread applies parameter values in a loop
 //   creation        a host thread creates, initialises and releases effects in a loop
 //   creation-alone  the same once the host has released its own effect, so that at times none lives
+//   unload          a host thread tidies up as the main thread exits, `delay` microseconds into the exit: it
+//                   releases the host's effect, asks whether the module may unload, shuts it down and unloads it
 //   no-counter      every event counter the process asks for fails, as out of descriptors: the module still
 //                   registers, shows its editor, releases and unloads
 //   released        everything released in order and the module unloaded: then no thread of the module may be left
+//                   (status 4); loaded again, the module makes an effect that plays as the first did (status 5
+//                   otherwise), and goes as cleanly
 #include "PluginHost.h"
 #include "ViewContainer.h"
+#include "support/Energy.h"
 #include "support/HostThreadLoop.h"
 #include "support/HostWindow.h"
+#include "support/ProcessThreads.h"
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -39,10 +44,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace simhost;
 
@@ -63,16 +70,7 @@ int Unreached(const char* what)
     return 3;
 }
 
-int Threads()
-{
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(dir))
-            count += e->d_name[0] != '.';
-        closedir(dir);
-    }
-    return count;
-}
+using bh::test::ProcessThreads;
 
 // The host's exit-time cleanup, registered before the module is loaded, so that it runs after the module's statics
 // have gone: it checks that nothing forked during the exit, for busy-gui how long the end took, and releases the
@@ -115,6 +113,61 @@ void RunCleanup()
     }
 }
 
+// A tone through a fresh effect, block by block: the left output.
+std::vector<float> Play(EffectParameters& effect, ProcessProc callback)
+{
+    ContextBlock block(effect, 2, 2, 64);
+    std::vector<float> out;
+    float phase = 0.0f;
+    for (int b = 0; b < 16; ++b) {
+        for (size_t i = 0; i < block.in[0].size(); ++i, phase += 0.05f)
+            block.in[0][i] = block.in[1][i] = 0.5f * std::sin(phase);
+        block.Run(callback);
+        out.insert(out.end(), block.out[0].begin(), block.out[0].end());
+    }
+    return out;
+}
+
+int ReloadFault(const char* what)
+{
+    std::fprintf(stderr, "aax_exit_host: after a reload, %s\n", what);
+    return 5;
+}
+
+// After an orderly unload: the module loaded again gives an effect that plays what the first played, and its
+// release and unload leave no thread of the module either.
+int PlayAfterAReload(const std::vector<float>& playedBefore, int threadsBefore)
+{
+    {
+        Host host;
+        LoadedModule module(BH_AAX_DELIVERABLE);
+        Registration registration;
+        try {
+            registration = Register(module, host);
+        } catch (const std::exception& e) {
+            return ReloadFault(e.what());
+        }
+        InstanceHost instance(host, 44100.0, AAXHost::StemStereo, AAXHost::StemStereo);
+        auto* effect = reinterpret_cast<EffectParameters*>(registration.createEffect());
+        if (effect == nullptr)
+            return ReloadFault("no effect was made");
+        effect->AddRef();
+        if (effect->Initialize(instance.Unknown()) != 0)
+            return ReloadFault("the effect did not initialise");
+        const std::vector<float> played = Play(*effect, registration.callbacks.front());
+        effect->Uninitialize();
+        effect->Release();
+        if (played != playedBefore || bh::test::Energy(played) < 1e-3)
+            return ReloadFault("the effect played otherwise");
+    }
+    if (const int threads = ProcessThreads(); threads != threadsBefore) {
+        std::fprintf(stderr, "aax_exit_host: %d threads after the second unload, %d before the first load\n", threads,
+                     threadsBefore);
+        return 4;
+    }
+    return 0;
+}
+
 } // namespace
 
 // Every event counter of the process, the module's among them, fails in the no-counter state.
@@ -145,7 +198,7 @@ int main(int argc, char** argv)
     failEventCounters = state == "no-counter";
 
     std::thread([] {}).join(); // a sanitizer's helper thread starts with the process's first thread
-    const int threadsBefore = Threads();
+    const int threadsBefore = ProcessThreads();
     Host host;
     std::optional<LoadedModule> module(std::in_place, BH_AAX_DELIVERABLE);
     const Registration registration = Register(*module, host);
@@ -158,6 +211,21 @@ int main(int argc, char** argv)
         cleanup.effect = effect;
     if (reach == "effect")
         quit();
+    if (state == "unload") {
+        const auto delay = std::chrono::microseconds(argc > 3 ? std::atoi(argv[3]) : 0);
+        std::thread([effect, &module, delay] {
+            while (!cleanup.exiting)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(delay);
+            effect->Uninitialize();
+            effect->Release();
+            if (module->CanUnloadNow(nullptr) == 0) {
+                module->Shutdown(nullptr);
+                module.reset();
+            }
+        }).detach();
+        quit();
+    }
     if (state == "audio") {
         auto block = std::make_shared<ContextBlock>(*effect, 2, 2, 64);
         const ProcessProc callback = registration.callbacks.front();
@@ -263,16 +331,21 @@ int main(int argc, char** argv)
     }
 
     if (state == "released" || state == "no-counter") {
+        const std::vector<float> played = Play(*effect, registration.callbacks.front());
         gui->AssignViewContainer(nullptr);
         gui->UninitializeGUI();
         gui->Release();
         effect->Uninitialize();
         effect->Release();
         module.reset();
-        if (Threads() != threadsBefore) {
-            std::fprintf(stderr, "aax_exit_host: %d threads after the unload, %d before the load\n", Threads(),
+        if (ProcessThreads() != threadsBefore) {
+            std::fprintf(stderr, "aax_exit_host: %d threads after the unload, %d before the load\n", ProcessThreads(),
                          threadsBefore);
             return 4;
+        }
+        if (state == "released") {
+            if (const int end = PlayAfterAReload(played, threadsBefore); end != 0)
+                return end;
         }
         quit();
     }

@@ -9,9 +9,9 @@
 
 namespace {
 
-std::string EndOf(const std::string& state, const std::string& status = "0")
+std::string EndOf(const std::string& state, const std::string& status = "0", const std::string& delay = "0")
 {
-    return bh::test::EndOfChild({BH_EXIT_HOST, state, status});
+    return bh::test::EndOfChild({BH_EXIT_HOST, state, status, delay});
 }
 
 } // namespace
@@ -55,6 +55,15 @@ TEST(HostExit, EndsWhileAnotherHostThreadHoldsTheMessageThread)
     EXPECT_NE(end, "hung");
     EXPECT_NE(end, "status 3");
     EXPECT_EQ(end.rfind("signal", 0), std::string::npos) << end;
+}
+
+// A host thread releases its effect, shuts the module down and unloads it while the process's end runs, at moments
+// spread over the first milliseconds of the exit: the unload must not take away code that still runs.
+TEST(HostExit, AHostThreadUnloadingTheModuleAtExit)
+{
+    for (int run = 0; run < BH_EXIT_UNLOAD_RUNS; ++run)
+        for (const char* delay : {"0", "100", "300", "1000", "2000", "4000"})
+            EXPECT_EQ(EndOf("unload", "0", delay), "status 0") << delay << " us, run " << run;
 }
 
 TEST(HostExit, AnOrderlyReleaseAndUnloadLeaveNoThreadOfTheModule)

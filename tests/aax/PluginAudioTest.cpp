@@ -3,6 +3,7 @@
 #include "PluginHost.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/Processor.h"
+#include "support/Energy.h"
 
 #include <gtest/gtest.h>
 
@@ -106,14 +107,6 @@ protected:
     std::vector<EffectParameters*> effects;
 };
 
-double Energy(const std::vector<float>& x)
-{
-    double sum = 0;
-    for (float v : x)
-        sum += double(v) * v;
-    return sum;
-}
-
 } // namespace
 
 TEST_F(PluginAudio, TheCallbackGivesTheProcessorsOwnOutput)
@@ -132,7 +125,7 @@ TEST_F(PluginAudio, TheCallbackGivesTheProcessorsOwnOutput)
             const Channels got = RunThroughModule(c.component, c.inputs, c.outputs, settings);
             ASSERT_EQ(got.size(), expected.size());
             for (size_t ch = 0; ch < got.size(); ++ch) {
-                EXPECT_GT(Energy(got[ch]), 1e-3) << "channel " << ch;  // the pedal sounded
+                EXPECT_GT(bh::test::Energy(got[ch]), 1e-3) << "channel " << ch;  // the pedal sounded
                 EXPECT_EQ(got[ch], expected[ch]) << "channel " << ch;
             }
         }

@@ -8,6 +8,12 @@
 //   instances-held   the same beside an open, resumed instance of the host's own
 //   editor-idle      the host's UI thread shows the editor in its window and keeps idling it
 //   editor-reopen    the UI thread closes and reopens the editor, idling it, again and again
+//   scan             a host thread loads the library, probes an instance of it, plays a block, closes it and
+//                    unloads the library, pass after pass, as an in-process scanner does
+//   scan-two         two such threads
+//   scan-held        one such thread beside the host's own loaded library and resumed instance
+//   cleanup-unload   an exit-time cleanup of the host's, run after the plug-in's end, closes the host's resumed
+//                    instance and unloads the library
 #include "VstPlugin.h"
 #include "support/HostThreadLoop.h"
 #include "support/HostWindow.h"
@@ -18,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -83,6 +90,44 @@ void LoopInstances()
     });
 }
 
+// One scanner's pass: everything a scanner reads of an instance, a block played, then the library unloaded.
+void Scan(Tone& tone)
+{
+    vsthost::VstLibrary scanned(BH_PLUGIN_PATH);
+    // After the process's end the plug-in may decline new instances.
+    std::unique_ptr<vsthost::VstPlugin> plugin;
+    try {
+        plugin = std::make_unique<vsthost::VstPlugin>(scanned);
+    } catch (const std::exception&) {
+        return;
+    }
+    plugin->effectName();
+    for (int i = 0; i < plugin->numParameters(); ++i) {
+        plugin->parameterName(i);
+        plugin->parameterDisplay(i);
+    }
+    plugin->start(44100.0, kFrames);
+    tone.Play(*plugin);
+    plugin->stop();
+}
+
+void LoopScans(int threads)
+{
+    for (int i = 0; i < threads; ++i)
+        bh::test::LoopOnAHostThread([tone = std::make_shared<Tone>()] { Scan(*tone); });
+}
+
+// Registered before the library is loaded, so that it runs after the plug-in's end. On a thread of its own, whose
+// stack goes with it: the leak checker reads every live thread's stack for pointers, and one left on the exiting
+// thread's would keep an instance the plug-in dropped in view.
+void CloseAndUnload()
+{
+    std::thread([] {
+        delete ownInstance;
+        delete library;
+    }).join();
+}
+
 void LoopEditor(bool reopen)
 {
     // The window stays for as long as the process runs, as a host's own does.
@@ -104,14 +149,18 @@ void LoopEditor(bool reopen)
 int main(int argc, char** argv)
 {
     const std::string state = argc > 1 ? argv[1] : "";
-    const std::set<std::string> states{"audio",     "automation",     "both",        "instances",
-                                       "instances-held", "editor-idle", "editor-reopen"};
+    const std::set<std::string> states{"audio",         "automation", "both",     "instances", "instances-held",
+                                       "editor-idle",   "editor-reopen", "scan", "scan-two", "scan-held",
+                                       "cleanup-unload"};
     if (states.count(state) == 0) {
         std::fprintf(stderr, "vst2_exit_host: no such state\n");
         return 3;
     }
-    // Left to the process's end, as a host that quits leaves them.
-    library = new vsthost::VstLibrary(BH_PLUGIN_PATH);
+    if (state == "cleanup-unload")
+        std::atexit(CloseAndUnload);
+    // Left to the process's end, as a host that quits leaves them; a scanner alone holds none of its own.
+    if (state != "scan" && state != "scan-two")
+        library = new vsthost::VstLibrary(BH_PLUGIN_PATH);
     if (state == "audio" || state == "both" || state == "automation") {
         auto* const plugin = OpenResumed();
         if (state != "automation")
@@ -122,6 +171,13 @@ int main(int argc, char** argv)
         if (state == "instances-held")
             ownInstance = OpenResumed();
         LoopInstances();
+    } else if (state == "scan" || state == "scan-two") {
+        LoopScans(state == "scan" ? 1 : 2);
+    } else if (state == "scan-held") {
+        ownInstance = OpenResumed();
+        LoopScans(1);
+    } else if (state == "cleanup-unload") {
+        ownInstance = OpenResumed();
     } else {
         LoopEditor(state == "editor-reopen");
     }

@@ -20,3 +20,13 @@ TEST(Vst2HostExit, AHostThreadOpeningAndClosingInstancesAtExit)
         for (const char* state : {"instances", "instances-held"})
             EXPECT_EQ(bh::test::EndOfChild({BH_VST2_EXIT_HOST, state}), "status 0") << state << ", run " << run;
 }
+
+// A scanner's thread loads, probes and unloads the library pass after pass as the process ends, or the host's
+// exit-time cleanup closes its instance and unloads the library after the plug-in's end: the unload must not take
+// away code that the end, or anything it leaves running, still runs in, and an instance closed too late stays.
+TEST(Vst2HostExit, AHostThreadUnloadingThePlugInAtExit)
+{
+    for (int run = 0; run < BH_VST2_EXIT_RUNS; ++run)
+        for (const char* state : {"scan", "scan-two", "scan-held", "cleanup-unload"})
+            EXPECT_EQ(bh::test::EndOfChild({BH_VST2_EXIT_HOST, state}), "status 0") << state << ", run " << run;
+}
