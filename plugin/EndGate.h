@@ -32,8 +32,8 @@ public:
 private:
     static constexpr int kClosed = 1 << 30;
     // Threads with calls under way, so that an end can tell its own thread's (no thread-local storage: a library
-    // unloaded before the host's threads end would leave it dangling). A thread finding no free slot goes
-    // unrecorded, and an end on it waits in vain for its calls, up to the limit.
+    // loaded at run time gets that from the loader, allocated on each thread's first touch). A thread finding no
+    // free slot goes unrecorded, and an end on it waits in vain for its calls, up to the limit.
     static constexpr int kThreadSlots = 16;
 
     int SlotOfThisThread(bool claim) noexcept;

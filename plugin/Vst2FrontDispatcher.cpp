@@ -27,8 +27,8 @@ std::mutex& lifetimeLock()
 }
 
 // The host of the instance being created (under the lifetime lock): the framework asks it for its version
-// before there is a front to find it through. Not thread_local: a dlclose'd library's thread storage
-// trips the leak checker.
+// before there is a front to find it through. Neither library has thread-local storage: a library loaded at
+// run time gets that from the loader, allocated on each thread's first touch.
 std::atomic<audioMasterCallback> creatingHost{nullptr};
 
 // The most channels a record may announce, and the largest piece handed to the wrapper whatever block

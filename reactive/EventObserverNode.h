@@ -59,7 +59,7 @@ public:
     // Leaves the subject, which deletes this observer. Not allowed while a turn runs on this thread: the
     // observer may be queued or ticking.
     void RemoveFromSubject() override {
-        if (turnRunningOnThisThread)
+        if (TurnRunningOnThisThread())
             throw std::logic_error("react: an observer cannot detach while a turn runs");
         GraphLock lock;
         std::shared_ptr<EventStreamNode<Dom, E>> source = subject.lock();

@@ -1,8 +1,10 @@
 #pragma once
 // The process-wide lock that keeps turns, transactions and the building or tearing down of graphs from
 // overlapping: the engine's queue and the successor lists are shared by every graph in the process.
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace react {
 namespace impl {
@@ -15,8 +17,14 @@ inline std::recursive_mutex& GraphMutex() {
     return *mutex;
 }
 
-// True while this thread commits inputs or propagates: a node function must not start another turn.
-inline thread_local bool turnRunningOnThisThread = false;
+// The thread that commits inputs or propagates, if one does: a node function must not start another turn. Set
+// under the graph lock only. A thread id, not thread-local storage: a library loaded at run time gets that from
+// the loader, allocated on each thread's first touch.
+inline std::atomic<std::thread::id> turnThread{};
+
+inline bool TurnRunningOnThisThread() {
+    return turnThread.load() == std::this_thread::get_id();
+}
 
 } // namespace impl
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace react {
@@ -38,7 +39,7 @@ public:
 
     template <typename S>
     void SubmitInput(VarNode<Dom, S>& node, const typename VarNode<Dom, S>::ValueType& value) {
-        if (transactionActive) {
+        if (TransactionActiveOnThisThread()) {
             changedInputs.push_back(&node);
             node.newValue = value;
             node.hasPendingValue = true;
@@ -52,7 +53,7 @@ public:
 
     template <typename E>
     void SubmitInput(EventSourceNode<Dom, E>& node, const typename EventSourceNode<Dom, E>::EventType& event) {
-        if (transactionActive) {
+        if (TransactionActiveOnThisThread()) {
             changedInputs.push_back(&node);
             node.BufferEvent(event);
             return;
@@ -78,10 +79,10 @@ public:
         RefuseInsideTurn();
         GraphLock lock;
         Cleanup cleanup(*this);
-        transactionActive = true;
+        transactionThread = std::this_thread::get_id();
         toposort::SeqTurn turn(TakeTurnId());
         function();
-        transactionActive = false;
+        transactionThread = std::thread::id();
         cleanup.EnterTurn();
         bool changed = false;
         for (IInputNode* input : changedInputs)
@@ -106,7 +107,7 @@ public:
     void SetTurnCounterForTesting(std::int32_t value) { turnCounter.store(value); }
 
     std::size_t PendingInputCount() const { return changedInputs.size(); }
-    static bool TransactionActiveOnThisThread() { return transactionActive; }
+    static bool TransactionActiveOnThisThread() { return transactionThread.load() == std::this_thread::get_id(); }
 
 private:
     template <typename, bool (*)()>
@@ -118,12 +119,12 @@ private:
     class Cleanup {
     public:
         explicit Cleanup(InputManager& owner, IInputNode* single = nullptr)
-            : manager(owner), input(single), turnWasRunning(turnRunningOnThisThread) {}
+            : manager(owner), input(single), turnWasRunning(TurnRunningOnThisThread()) {}
         ~Cleanup() {
-            turnRunningOnThisThread = turnWasRunning;
+            turnThread = turnWasRunning ? std::this_thread::get_id() : std::thread::id();
             if (dismissed)
                 return;
-            transactionActive = false;
+            transactionThread = std::thread::id();
             if (input)
                 input->DiscardPending();
             for (IInputNode* pending : manager.changedInputs)
@@ -131,7 +132,7 @@ private:
             manager.changedInputs.clear();
             EngineInstance().AbandonTurn();
         }
-        void EnterTurn() { turnRunningOnThisThread = true; }
+        void EnterTurn() { turnThread = std::this_thread::get_id(); }
         void Dismiss() { dismissed = true; }
 
     private:
@@ -156,7 +157,7 @@ private:
 
     // A node function that sets inputs would start a turn inside the running one and corrupt its queue.
     static void RefuseInsideTurn() {
-        if (turnRunningOnThisThread)
+        if (TurnRunningOnThisThread())
             throw std::logic_error("react: inputs cannot be set while a turn runs");
     }
 
@@ -169,7 +170,8 @@ private:
 
     std::atomic<std::int32_t> turnCounter{0};
     std::vector<IInputNode*> changedInputs;
-    static inline thread_local bool transactionActive = false;
+    // The thread whose transaction records inputs, if one does: set under the graph lock only.
+    static inline std::atomic<std::thread::id> transactionThread{};
 };
 
 } // namespace impl

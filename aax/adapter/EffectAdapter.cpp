@@ -15,9 +15,12 @@
 #include "plugin/Processor.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -25,17 +28,50 @@ namespace bh::aax {
 
 namespace {
 
-// The effect whose host-applied value is being passed to its processor on this thread: the processor's
-// notification of that change is not a change of the plug-in's own.
-thread_local const EffectAdapter* applyingFromHost = nullptr;
+// A host thread passing a host-applied value of an effect to its processor: the processor's notification of that
+// change, on the same thread, is not a change of the plug-in's own. Places, not thread-local storage, which a
+// library loaded at run time gets from the loader, allocated on each thread's first touch. With every place
+// taken, the notification goes to the host as the plug-in's own would.
+struct ApplyingPlace {
+    std::atomic<std::thread::id> thread{};
+    std::atomic<const EffectAdapter*> effect{nullptr};
+};
+std::array<ApplyingPlace, 16> applyingPlaces;
 
 class HostApplyScope {
 public:
-    explicit HostApplyScope(const EffectAdapter* effect) : previous(applyingFromHost) { applyingFromHost = effect; }
-    ~HostApplyScope() { applyingFromHost = previous; }
+    explicit HostApplyScope(const EffectAdapter* effect)
+    {
+        // Only a thread itself fills and frees its places, so a thread reading its own sees them as it left them.
+        for (ApplyingPlace& place : applyingPlaces) {
+            std::thread::id free{};
+            if (place.thread.compare_exchange_strong(free, std::this_thread::get_id())) {
+                place.effect = effect;
+                taken = &place;
+                return;
+            }
+        }
+    }
+    ~HostApplyScope()
+    {
+        if (taken == nullptr)
+            return;
+        taken->effect = nullptr;
+        taken->thread = std::thread::id();
+    }
+    HostApplyScope(const HostApplyScope&) = delete;
+    HostApplyScope& operator=(const HostApplyScope&) = delete;
+
+    static bool Applies(const EffectAdapter* effect)
+    {
+        const std::thread::id self = std::this_thread::get_id();
+        return std::any_of(applyingPlaces.begin(), applyingPlaces.end(), [&](const ApplyingPlace& place) {
+            return place.thread.load() == self && place.effect.load() == effect;
+        });
+    }
 
 private:
-    const EffectAdapter* previous;
+    ApplyingPlace* taken = nullptr;
 };
 
 bool isBypass(const char* id)
@@ -231,7 +267,7 @@ AAX_Result EffectAdapter::ApplyParameterNormalized(const char* id, double value)
 
 void EffectAdapter::audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value)
 {
-    if (applyingFromHost == this)
+    if (HostApplyScope::Applies(this))
         return;
     // Called from the plug-in's own code (editor, restore), which must not see an exception of ours.
     try {

@@ -23,9 +23,6 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 namespace bh::aax {
 
 namespace {
-thread_local bool hasTheRole = false;
-thread_local bool isTheRunningThread = false;
-
 // How often the loop looks for work when it has no event counter to sleep on.
 constexpr auto kPollWithoutCounter = std::chrono::milliseconds(1);
 } // namespace
@@ -63,7 +60,7 @@ ModuleMessageThread::~ModuleMessageThread()
 
 bool ModuleMessageThread::IsCurrentThread()
 {
-    return hasTheRole;
+    return Get().roleThread.load() == std::this_thread::get_id();
 }
 
 bool ModuleMessageThread::Acquire()
@@ -78,13 +75,13 @@ bool ModuleMessageThread::Acquire()
     stop();
     if (library != nullptr)
         juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-    hasTheRole = true;
+    roleThread = std::this_thread::get_id();
     return true;
 }
 
 void ModuleMessageThread::Release()
 {
-    hasTheRole = false;
+    roleThread = std::thread::id();
     {
         const std::lock_guard<std::mutex> lock(stateLock);
         switch (state) {
@@ -120,7 +117,7 @@ void ModuleMessageThread::AddUser()
 void ModuleMessageThread::RemoveUser()
 {
     // The running thread leaves its loop when it sees no users, and shuts JUCE down there.
-    if (--users > 0 || isTheRunningThread)
+    if (--users > 0 || runningThread.load() == std::this_thread::get_id())
         return;
     library.reset();
 }
@@ -140,7 +137,7 @@ bool ModuleMessageThread::StopForUnload()
 {
     // exit() inside one of the module's calls or events: this thread is the message thread and never returns
     // to them.
-    if (hasTheRole) {
+    if (IsCurrentThread()) {
         {
             const std::lock_guard<std::mutex> lock(stateLock);
             state = State::Ended;
@@ -225,7 +222,7 @@ void ModuleMessageThread::requestStop()
 
 void ModuleMessageThread::run(std::promise<void>& started)
 {
-    hasTheRole = isTheRunningThread = true;
+    roleThread = runningThread = std::this_thread::get_id();
     pthread_setname_np(pthread_self(), kThreadName);
     juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
     juce::XWindowSystem::getInstance();
@@ -249,6 +246,10 @@ void ModuleMessageThread::run(std::promise<void>& started)
         juce::LinuxEventLoop::unregisterFdCallback(wakeFd);
     if (users == 0)
         library.reset();
+    // A later thread may get this one's id.
+    runningThread = std::thread::id();
+    auto self = std::this_thread::get_id();
+    roleThread.compare_exchange_strong(self, std::thread::id());
 }
 
 } // namespace bh::aax

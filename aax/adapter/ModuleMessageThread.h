@@ -76,6 +76,12 @@ private:
     State state = State::Running;
     std::vector<const void*> kept; // under stateLock
 
+    // The thread that is the message thread now, if any: the running one, or a host thread holding the role. Ids,
+    // not thread-local storage: a library loaded at run time gets that from the loader, allocated on each
+    // thread's first touch.
+    std::atomic<std::thread::id> roleThread{};
+    std::atomic<std::thread::id> runningThread{};
+
     std::thread thread;
     std::future<void> ended; // ready once the running thread has left its loop and finished with JUCE
     std::atomic<bool> stopRequested{false};

@@ -2,6 +2,7 @@
 #include "HostInterfacePtr.h"
 #include "LoadedModule.h"
 #include "SimHost.h"
+#include "support/ThreadStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,13 @@ TEST(ModuleExports, NothingOfTheLibraryRunsWhenTheModuleIsLoaded)
     std::string library = BH_AAX_LIBRARY_SOURCES;
     for (const std::string& source : constructors)
         EXPECT_EQ((" " + library + " ").find(" " + source + " "), std::string::npos) << source;
+}
+
+// A library loaded at run time gets its thread-local storage from the loader, allocated on each thread's first
+// touch, the host's audio thread's included: the module has none.
+TEST(ModuleExports, NoThreadLocalStorage)
+{
+    EXPECT_FALSE(bh::test::HasThreadLocalStorage(BH_AAX_DELIVERABLE));
 }
 
 TEST_F(Module, AnswersItsVersionAndTheFixedEntryPoints)

@@ -3,6 +3,7 @@
 #include "VstPlugin.h"
 #include "support/Energy.h"
 #include "support/ProcessThreads.h"
+#include "support/ThreadStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,11 @@ TEST(Vst2Unload, AnOrderlyUnloadLeavesNoThreadAndALaterLoadPlaysAsBefore)
     EXPECT_EQ(bh::test::ProcessThreads(), threadsBefore);
     EXPECT_GT(bh::test::Energy(first), 1e-3);
     EXPECT_EQ(second, first);
+}
+
+// A library loaded at run time gets its thread-local storage from the loader, allocated on each thread's first
+// touch, the audio thread's included: the plug-in has none.
+TEST(Vst2Unload, ThePlugInHasNoThreadLocalStorage)
+{
+    EXPECT_FALSE(bh::test::HasThreadLocalStorage(BH_PLUGIN_PATH));
 }
