@@ -28,8 +28,8 @@ std::atomic<bool> armed{false}, ended{false};
 std::atomic<int> liveInstances{0};
 std::atomic<bool> editorsOpened{false};
 
-// The instances closed after the end began, one node each, never freed: the host has let go of them, so the
-// leak checker would take them for lost were they not listed here.
+// The instances closed after the end began, one node each, never freed: the host has let go of them, and here
+// they stay reachable to the process's end, as they were through the host.
 struct Kept {
     const void* instance;
     Kept* next;
