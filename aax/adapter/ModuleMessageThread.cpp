@@ -246,10 +246,8 @@ void ModuleMessageThread::run(std::promise<void>& started)
         juce::LinuxEventLoop::unregisterFdCallback(wakeFd);
     if (users == 0)
         library.reset();
-    // A later thread may get this one's id.
-    runningThread = std::thread::id();
-    auto self = std::this_thread::get_id();
-    roleThread.compare_exchange_strong(self, std::thread::id());
+    // A later thread may get this one's id. No host thread has the role yet: it takes it once this one has ended.
+    roleThread = runningThread = std::thread::id();
 }
 
 } // namespace bh::aax

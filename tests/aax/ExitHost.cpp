@@ -113,6 +113,15 @@ void RunCleanup()
     }
 }
 
+// The next block of a tone on both inputs, run through the process callback: the model runs rather than resting
+// on silence.
+void PlayToneBlock(ContextBlock& block, ProcessProc callback, float& phase)
+{
+    for (size_t i = 0; i < block.in[0].size(); ++i, phase += 0.05f)
+        block.in[0][i] = block.in[1][i] = 0.5f * std::sin(phase);
+    block.Run(callback);
+}
+
 // A tone through a fresh effect, block by block: the left output.
 std::vector<float> Play(EffectParameters& effect, ProcessProc callback)
 {
@@ -120,9 +129,7 @@ std::vector<float> Play(EffectParameters& effect, ProcessProc callback)
     std::vector<float> out;
     float phase = 0.0f;
     for (int b = 0; b < 16; ++b) {
-        for (size_t i = 0; i < block.in[0].size(); ++i, phase += 0.05f)
-            block.in[0][i] = block.in[1][i] = 0.5f * std::sin(phase);
-        block.Run(callback);
+        PlayToneBlock(block, callback, phase);
         out.insert(out.end(), block.out[0].begin(), block.out[0].end());
     }
     return out;
@@ -229,12 +236,8 @@ int main(int argc, char** argv)
     if (state == "audio") {
         auto block = std::make_shared<ContextBlock>(*effect, 2, 2, 64);
         const ProcessProc callback = registration.callbacks.front();
-        // A tone, so that the model runs rather than resting on silence.
-        bh::test::LoopOnAHostThread([block, callback, phase = 0.0f]() mutable {
-            for (size_t i = 0; i < block->in[0].size(); ++i, phase += 0.05f)
-                block->in[0][i] = block->in[1][i] = 0.5f * std::sin(phase);
-            block->Run(callback);
-        });
+        bh::test::LoopOnAHostThread(
+            [block, callback, phase = 0.0f]() mutable { PlayToneBlock(*block, callback, phase); });
         quit();
     }
     if (state == "creation" || state == "creation-alone") {
